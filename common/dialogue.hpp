@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "byte_source.hpp"
+#include "input_channel.hpp"
+#include "number_reader.hpp"
+#include "text_output.hpp"
+#include "text_reader.hpp"
+
+namespace console {
+
+// The frame every program's dialogue runs in: prompts and number reads, output written through,
+// the closing pause with a reader of its own.
+class Dialogue {
+public:
+    // The dialogue on standard input, standard output and standard error.
+    Dialogue();
+    Dialogue(ByteSource& input, int output_fd, int error_fd);
+
+    void prompt_then_read(std::string_view prompt, std::int32_t& number);
+
+    void write(std::string_view piece) { output_.write(piece); }
+    void write(std::int32_t number);
+    void end_line() { output_.write("\n"); }
+
+    // One line on standard error, framed by line ends and written at once.
+    void report(std::string_view message);
+
+    // An end-line, the closing message, and the wait for one character.
+    void closing_pause();
+
+private:
+    int error_fd_;
+    InputChannel channel_;
+    TextOutput output_;
+    NumberReader number_reader_;
+    TextReader pause_reader_;
+};
+
+}  // namespace console

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "text_reader.hpp"
+
+namespace console {
+
+// The reader that serves every number read: good until a read fails or meets the end of input,
+// stopped for the rest of the run after that.
+class NumberReader {
+public:
+    // Digits that one read may take, the digits of a decimal number's exponent included.
+    static constexpr std::uint64_t kDigitLimit = 5132;
+
+    explicit NumberReader(InputChannel& channel) : text_(channel) {}
+
+    // The steps every number read begins with: skipped when stopped, then white space, one
+    // optional sign and the white space after it. Returns whether the number is negative, or
+    // nothing when the read is skipped.
+    std::optional<bool> begin();
+
+    // The next character, not taken; kEnd once the end of input is met in this read.
+    int peek();
+    void take() { text_.take(); }
+    bool next_is_digit();
+
+    // Ends a read: a failure, or the end of input met anywhere in it, stops the reader.
+    // Returns `succeeded`, so that the caller stores the value only then.
+    bool finish(bool succeeded);
+
+    bool stopped() const { return stopped_; }
+    std::string_view unread() const { return text_.unread(); }
+
+private:
+    void skip_white_space();
+
+    TextReader text_;
+    bool stopped_ = false;
+    bool met_end_ = false;
+};
+
+bool is_digit(int character);
+
+}  // namespace console

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "input_channel.hpp"
+
+namespace console {
+
+// A reader of the input channel with a buffer of its own, looking one character ahead.
+class TextReader {
+public:
+    static constexpr int kEnd = -1;
+
+    explicit TextReader(InputChannel& channel) : channel_(channel) {}
+
+    // The next character, not taken; kEnd when a read meets the end of input.
+    int peek();
+    // Takes the character that peek() returned.
+    void take() { ++begin_; }
+    // What the buffer holds and nothing has taken yet.
+    std::string_view unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
+
+private:
+    InputChannel& channel_;
+    std::array<char, kReadSize> buffer_{};
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
+}  // namespace console

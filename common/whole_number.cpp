@@ -1,0 +1,64 @@
+#include "whole_number.hpp"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace console {
+
+namespace {
+
+// The largest magnitude a whole number can take, that of the smallest value.
+constexpr std::uint64_t kMagnitudeLimit = std::uint64_t{1} << 31U;
+
+struct Digits {
+    std::uint64_t count = 0;
+    // Saturates just above the limit, so any length of input fits.
+    std::uint64_t magnitude = 0;
+};
+
+Digits take_digits(NumberReader& reader) {
+    Digits digits;
+    while (reader.next_is_digit()) {
+        const auto digit = static_cast<std::uint64_t>(reader.peek() - '0');
+        reader.take();
+        ++digits.count;
+        if (digits.magnitude <= kMagnitudeLimit) {
+            digits.magnitude = digits.magnitude * 10 + digit;
+        }
+    }
+    return digits;
+}
+
+std::optional<std::int32_t> whole_value(const Digits& digits, bool negative) {
+    const std::uint64_t limit = negative ? kMagnitudeLimit : kMagnitudeLimit - 1;
+    if (digits.count == 0 || digits.count > NumberReader::kDigitLimit ||
+        digits.magnitude > limit) {
+        return std::nullopt;
+    }
+    const auto magnitude = static_cast<std::int64_t>(digits.magnitude);
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+}  // namespace
+
+void read_whole_number(NumberReader& reader, std::int32_t& variable) {
+    const std::optional<bool> negative = reader.begin();
+    if (!negative) {
+        return;
+    }
+    const std::optional<std::int32_t> value = whole_value(take_digits(reader), *negative);
+    if (reader.finish(value.has_value())) {
+        variable = *value;
+    }
+}
+
+NumberText whole_number_text(std::int32_t value) {
+    NumberText text;
+    const auto result =
+        std::to_chars(text.characters.data(), text.characters.data() + NumberText::kCapacity, value);
+    text.size = static_cast<std::size_t>(result.ptr - text.characters.data());
+    return text;
+}
+
+}  // namespace console

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "number_reader.hpp"
+#include "number_text.hpp"
+
+namespace console {
+
+// Reads one whole number into `variable`; a failed or skipped read leaves it unchanged.
+void read_whole_number(NumberReader& reader, std::int32_t& variable);
+
+// The decimal text of a whole number: a "-" when negative, no leading zeros.
+NumberText whole_number_text(std::int32_t value);
+
+}  // namespace console

@@ -1,0 +1,189 @@
+#include "process_runner.hpp"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace console::testing {
+
+namespace {
+
+// A descriptor that is closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        throw std::runtime_error(std::string(what) + " failed: errno " + std::to_string(errno));
+    }
+}
+
+int temporary_file() {
+    char name[] = "/tmp/console-test-XXXXXX";
+    const int fd = ::mkstemp(name);
+    check(fd >= 0, "mkstemp");
+    ::unlink(name);
+    return fd;
+}
+
+void write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;  // the program has stopped reading
+        }
+        done += static_cast<std::size_t>(count);
+    }
+}
+
+std::string read_from_start(int fd) {
+    std::string text;
+    std::array<char, 4096> chunk{};
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t count = 0; (count = ::read(fd, chunk.data(), chunk.size())) > 0;) {
+        text.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+struct Streams {
+    Fd input;
+    Fd input_writer;
+    Fd output;
+    Fd error{temporary_file()};
+};
+
+void prepare_input(const RunOptions& options, Streams& streams) {
+    switch (options.input_kind) {
+        case InputKind::file:
+            streams.input.reset(temporary_file());
+            write_all(streams.input.get(), options.input);
+            ::lseek(streams.input.get(), 0, SEEK_SET);
+            break;
+        case InputKind::pipe: {
+            std::array<int, 2> ends{};
+            check(::pipe(ends.data()) == 0, "pipe");
+            streams.input.reset(ends[0]);
+            streams.input_writer.reset(ends[1]);
+            break;
+        }
+        case InputKind::closed:
+            break;
+    }
+}
+
+void prepare_output(const RunOptions& options, Streams& streams) {
+    switch (options.output_kind) {
+        case OutputKind::file:
+            streams.output.reset(temporary_file());
+            break;
+        case OutputKind::closed_pipe: {
+            std::array<int, 2> ends{};
+            check(::pipe(ends.data()) == 0, "pipe");
+            ::close(ends[0]);
+            streams.output.reset(ends[1]);
+            break;
+        }
+        case OutputKind::dev_full:
+            streams.output.reset(::open("/dev/full", O_WRONLY));
+            check(streams.output.get() >= 0, "open /dev/full");
+            break;
+    }
+}
+
+pid_t spawn(const std::string& program, const Streams& streams) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (streams.input.get() >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, streams.input.get(), STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    }
+    posix_spawn_file_actions_adddup2(&actions, streams.output.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, streams.error.get(), STDERR_FILENO);
+    if (streams.input_writer.get() >= 0) {
+        posix_spawn_file_actions_addclose(&actions, streams.input_writer.get());
+    }
+    std::array<char*, 2> argv{const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    const int failure = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    errno = failure;
+    check(failure == 0, "posix_spawn");
+    return pid;
+}
+
+void wait_for(pid_t pid, int timeout_seconds, ProcessResult& result) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            result.timed_out = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFEXITED(status)) {
+        result.exit_status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+}
+
+}  // namespace
+
+ProcessResult run_program(const std::string& program, const RunOptions& options) {
+    // Feeding a program that has stopped reading must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    Streams streams;
+    prepare_input(options, streams);
+    prepare_output(options, streams);
+    const pid_t pid = spawn(program, streams);
+    streams.input.reset();
+    if (streams.input_writer.get() >= 0) {
+        write_all(streams.input_writer.get(), options.input);
+        streams.input_writer.reset();
+    }
+    ProcessResult result;
+    wait_for(pid, options.timeout_seconds, result);
+    if (options.output_kind == OutputKind::file) {
+        result.out = read_from_start(streams.output.get());
+    }
+    result.err = read_from_start(streams.error.get());
+    return result;
+}
+
+}  // namespace console::testing
