@@ -6,7 +6,7 @@ namespace console {
 
 // Where the readers get their bytes from: standard input in the programs, a script in tests.
 class ByteSource {
-public:
+  public:
     ByteSource() = default;
     ByteSource(const ByteSource&) = delete;
     ByteSource& operator=(const ByteSource&) = delete;
@@ -16,7 +16,7 @@ public:
     // yielded no bytes, or a negative value when the read failed.
     virtual long read(char* buffer, std::size_t capacity) = 0;
 
-protected:
+  protected:
     ByteSource(ByteSource&&) = default;
     ByteSource& operator=(ByteSource&&) = default;
 };

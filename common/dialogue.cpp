@@ -33,7 +33,9 @@ void Dialogue::prompt_then_read(std::string_view prompt, std::int32_t& number) {
     read_whole_number(number_reader_, number);
 }
 
-void Dialogue::write(std::int32_t number) { write(whole_number_text(number).view()); }
+void Dialogue::write(std::int32_t number) {
+    write(whole_number_text(number).view());
+}
 
 void Dialogue::report(std::string_view message) {
     std::string line = "\r\n";

@@ -14,7 +14,7 @@ namespace console {
 // The frame every program's dialogue runs in: prompts and number reads, output written through,
 // the closing pause with a reader of its own.
 class Dialogue {
-public:
+  public:
     // The dialogue on standard input, standard output and standard error.
     Dialogue();
     Dialogue(ByteSource& input, int output_fd, int error_fd);
@@ -31,7 +31,7 @@ public:
     // An end-line, the closing message, and the wait for one character.
     void closing_pause();
 
-private:
+  private:
     int error_fd_;
     InputChannel channel_;
     TextOutput output_;

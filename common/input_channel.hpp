@@ -14,7 +14,7 @@ inline constexpr std::size_t kReadSize = 512;
 // Standard input as a text stream, shared by both readers. Carriage returns are dropped, and
 // byte 26 ends the input for good: for the reader that meets it and for every later read.
 class InputChannel {
-public:
+  public:
     explicit InputChannel(ByteSource& source) : source_(source) {}
 
     // Makes one read into `buffer` and returns the count of text bytes kept, which may be 0
@@ -23,7 +23,7 @@ public:
 
     bool ended_for_good() const { return ended_for_good_; }
 
-private:
+  private:
     ByteSource& source_;
     bool ended_for_good_ = false;
 };

@@ -2,7 +2,9 @@
 
 namespace console {
 
-bool is_digit(int character) { return character >= '0' && character <= '9'; }
+bool is_digit(int character) {
+    return character >= '0' && character <= '9';
+}
 
 namespace {
 bool is_white_space(int character) {
@@ -35,7 +37,9 @@ int NumberReader::peek() {
     return character;
 }
 
-bool NumberReader::next_is_digit() { return is_digit(peek()); }
+bool NumberReader::next_is_digit() {
+    return is_digit(peek());
+}
 
 bool NumberReader::finish(bool succeeded) {
     stopped_ = stopped_ || !succeeded || met_end_;

@@ -11,7 +11,7 @@ namespace console {
 // The reader that serves every number read: good until a read fails or meets the end of input,
 // stopped for the rest of the run after that.
 class NumberReader {
-public:
+  public:
     // Digits that one read may take, the digits of a decimal number's exponent included.
     static constexpr std::uint64_t kDigitLimit = 5132;
 
@@ -34,7 +34,7 @@ public:
     bool stopped() const { return stopped_; }
     std::string_view unread() const { return text_.unread(); }
 
-private:
+  private:
     void skip_white_space();
 
     TextReader text_;

@@ -8,11 +8,11 @@ namespace console {
 
 // A byte source over a file descriptor, one read(2) per call.
 class FdByteSource final : public ByteSource {
-public:
+  public:
     explicit FdByteSource(int fd) : fd_(fd) {}
     long read(char* buffer, std::size_t capacity) override;
 
-private:
+  private:
     int fd_;
 };
 

@@ -7,13 +7,13 @@ namespace console {
 // Standard output as a text stream written through piece by piece: each piece goes out at once,
 // with every "\n" as "\r\n". After a write that does not complete, everything is dropped.
 class TextOutput {
-public:
+  public:
     explicit TextOutput(int fd) : fd_(fd) {}
 
     void write(std::string_view piece);
     bool failed() const { return failed_; }
 
-private:
+  private:
     void write_through(std::string_view bytes);
 
     int fd_;

@@ -10,7 +10,7 @@ namespace console {
 
 // A reader of the input channel with a buffer of its own, looking one character ahead.
 class TextReader {
-public:
+  public:
     static constexpr int kEnd = -1;
 
     explicit TextReader(InputChannel& channel) : channel_(channel) {}
@@ -22,7 +22,7 @@ public:
     // What the buffer holds and nothing has taken yet.
     std::string_view unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
 
-private:
+  private:
     InputChannel& channel_;
     std::array<char, kReadSize> buffer_{};
     std::size_t begin_ = 0;

@@ -32,8 +32,7 @@ Digits take_digits(NumberReader& reader) {
 
 std::optional<std::int32_t> whole_value(const Digits& digits, bool negative) {
     const std::uint64_t limit = negative ? kMagnitudeLimit : kMagnitudeLimit - 1;
-    if (digits.count == 0 || digits.count > NumberReader::kDigitLimit ||
-        digits.magnitude > limit) {
+    if (digits.count == 0 || digits.count > NumberReader::kDigitLimit || digits.magnitude > limit) {
         return std::nullopt;
     }
     const auto magnitude = static_cast<std::int64_t>(digits.magnitude);
@@ -55,8 +54,8 @@ void read_whole_number(NumberReader& reader, std::int32_t& variable) {
 
 NumberText whole_number_text(std::int32_t value) {
     NumberText text;
-    const auto result =
-        std::to_chars(text.characters.data(), text.characters.data() + NumberText::kCapacity, value);
+    const auto result = std::to_chars(text.characters.data(),
+                                      text.characters.data() + NumberText::kCapacity, value);
     text.size = static_cast<std::size_t>(result.ptr - text.characters.data());
     return text;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "input_channel.hpp"
 #include "case_name.hpp"
+#include "input_channel.hpp"
 #include "scripted_source.hpp"
 #include "text_reader.hpp"
 
@@ -39,15 +39,23 @@ TEST_P(TextReaderTest, DeliversTheTextUpToTheFirstEndOfInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextReaderTest,
-    ::testing::Values(
-        TextCase{"PlainLines", {"12\n", "34\n"}, "12\n34\n"},
-        TextCase{"CarriageReturnsDropped", {"1\r\n2\r\r\n"}, "1\n2\n"},
-        TextCase{"ReadOfOnlyCarriageReturnsIsNoEnd", {"\r", "\r\r", "7\n"}, "7\n"},
-        TextCase{"ByteTwentySixEndsTheRead", {std::string("4\n\x1a" "5\n")}, "4\n"},
-        TextCase{"ByteTwentySixFirst", {std::string("\x1a" "5\n"), "6\n"}, ""},
-        TextCase{"NulAndHighBytesPassThrough", {std::string("a\0\xff", 3)}, std::string("a\0\xff", 3)},
-        TextCase{"ZeroByteReadEndsIt", {"1", "", "2"}, "1"},
-        TextCase{"FailedReadEndsIt", {"1", std::nullopt, "2"}, "1"}),
+    ::testing::Values(TextCase{"PlainLines", {"12\n", "34\n"}, "12\n34\n"},
+                      TextCase{"CarriageReturnsDropped", {"1\r\n2\r\r\n"}, "1\n2\n"},
+                      TextCase{"ReadOfOnlyCarriageReturnsIsNoEnd", {"\r", "\r\r", "7\n"}, "7\n"},
+                      TextCase{"ByteTwentySixEndsTheRead",
+                               {std::string("4\n\x1a"
+                                            "5\n")},
+                               "4\n"},
+                      TextCase{"ByteTwentySixFirst",
+                               {std::string("\x1a"
+                                            "5\n"),
+                                "6\n"},
+                               ""},
+                      TextCase{"NulAndHighBytesPassThrough",
+                               {std::string("a\0\xff", 3)},
+                               std::string("a\0\xff", 3)},
+                      TextCase{"ZeroByteReadEndsIt", {"1", "", "2"}, "1"},
+                      TextCase{"FailedReadEndsIt", {"1", std::nullopt, "2"}, "1"}),
     testing::CaseName{});
 
 TEST(TextReader, ZeroByteOrFailedReadEndsThatReadOnly) {

@@ -22,7 +22,7 @@ namespace {
 
 // A descriptor that is closed when it goes out of scope.
 class Fd {
-public:
+  public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -35,7 +35,7 @@ public:
         fd_ = fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -137,7 +137,8 @@ pid_t spawn(const std::string& program, const Streams& streams) {
     }
     std::array<char*, 2> argv{const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = 0;
-    const int failure = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failure =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     errno = failure;
     check(failure == 0, "posix_spawn");

@@ -17,7 +17,7 @@ namespace console::testing {
 // the reader asks for is delivered over several reads. Once the script is used up, every read
 // yields no bytes.
 class ScriptedSource final : public ByteSource {
-public:
+  public:
     using Read = std::optional<std::string>;
 
     explicit ScriptedSource(std::vector<Read> reads = {}) : reads_(reads.begin(), reads.end()) {}
@@ -45,7 +45,7 @@ public:
     std::size_t largest_capacity() const { return largest_capacity_; }
     std::size_t reads_left() const { return reads_.size(); }
 
-private:
+  private:
     std::deque<Read> reads_;
     std::size_t reads_made_ = 0;
     std::size_t largest_capacity_ = 0;

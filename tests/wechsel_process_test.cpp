@@ -25,7 +25,7 @@ std::string dialogue_output(const std::string& first, const std::string& second)
 struct SwapCase {
     std::string name;
     std::string input;
-    std::string first;   // as written in the first sentence
+    std::string first;  // as written in the first sentence
     std::string second;
 };
 
@@ -40,18 +40,18 @@ TEST_P(WechselProcessTest, WritesBothSentencesAndEndsWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogues, WechselProcessTest,
-    ::testing::Values(
-        SwapCase{"ThreeEight", "3\n8\n", "3", "8"},
-        SwapCase{"Equal", "5\n5\n", "5", "5"},
-        SwapCase{"ZeroNegative", "0\n-12\n", "0", "-12"},
-        SwapCase{"RangeEdges", "-2147483648\n2147483647\n", "-2147483648", "2147483647"},
-        SwapCase{"BothOnOneLine", "3 8\n", "3", "8"},
-        SwapCase{"CarriageReturnLineFeed", "3\r\n8\r\n", "3", "8"},
-        SwapCase{"NoFinalLineEnd", "3\n8", "3", "8"},
-        SwapCase{"FirstReadFails", "abc\n8\n", "0", "0"},
-        SwapCase{"SecondReadFails", "4\n99999999999\n", "4", "0"},
-        SwapCase{"ByteTwentySixAfterFirst", "7\x1a\n8\n", "7", "0"},
-        SwapCase{"EmptyInput", "", "0", "0"}),
+    ::testing::Values(SwapCase{"ThreeEight", "3\n8\n", "3", "8"},
+                      SwapCase{"Equal", "5\n5\n", "5", "5"},
+                      SwapCase{"ZeroNegative", "0\n-12\n", "0", "-12"},
+                      SwapCase{"RangeEdges", "-2147483648\n2147483647\n", "-2147483648",
+                               "2147483647"},
+                      SwapCase{"BothOnOneLine", "3 8\n", "3", "8"},
+                      SwapCase{"CarriageReturnLineFeed", "3\r\n8\r\n", "3", "8"},
+                      SwapCase{"NoFinalLineEnd", "3\n8", "3", "8"},
+                      SwapCase{"FirstReadFails", "abc\n8\n", "0", "0"},
+                      SwapCase{"SecondReadFails", "4\n99999999999\n", "4", "0"},
+                      SwapCase{"ByteTwentySixAfterFirst", "7\x1a\n8\n", "7", "0"},
+                      SwapCase{"EmptyInput", "", "0", "0"}),
     testing::CaseName{});
 
 TEST(WechselProcess, ClosedOutputPipeIsNoDeath) {
@@ -62,7 +62,8 @@ TEST(WechselProcess, ClosedOutputPipeIsNoDeath) {
 }
 
 TEST(WechselProcess, InputFromAPipe) {
-    const auto result = run_program(WECHSEL_PATH, {.input = "3\n8\n", .input_kind = InputKind::pipe});
+    const auto result =
+        run_program(WECHSEL_PATH, {.input = "3\n8\n", .input_kind = InputKind::pipe});
     EXPECT_EQ(result.out, dialogue_output("3", "8"));
     EXPECT_EQ(result.exit_status, 0);
 }

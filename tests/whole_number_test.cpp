@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "number_reader.hpp"
 #include "case_name.hpp"
+#include "number_reader.hpp"
 #include "scripted_source.hpp"
 #include "whole_number.hpp"
 
@@ -20,9 +20,9 @@ constexpr std::int32_t kBefore = 777;
 struct ReadCase {
     std::string name;
     std::vector<ScriptedSource::Read> reads;
-    std::int32_t value;   // kBefore where the read fails
-    bool stopped;         // the number reader's state afterwards
-    std::string unread;   // what stays in the number reader's buffer
+    std::int32_t value;  // kBefore where the read fails
+    bool stopped;        // the number reader's state afterwards
+    std::string unread;  // what stays in the number reader's buffer
 };
 
 class WholeNumberReadTest : public ::testing::TestWithParam<ReadCase> {};
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Fraction", {"2.5\n"}, 2, false, ".5\n"},
         ReadCase{"Exponent", {"1e3\n"}, 1, false, "e3\n"},
         ReadCase{"Largest", {"2147483647\n"}, 2147483647, false, "\n"},
-        ReadCase{"Smallest", {"-2147483648\n"}, std::numeric_limits<std::int32_t>::min(), false,
-                 "\n"},
+        ReadCase{
+            "Smallest", {"-2147483648\n"}, std::numeric_limits<std::int32_t>::min(), false, "\n"},
         ReadCase{"AboveLargest", {"2147483648\n"}, kBefore, true, "\n"},
         ReadCase{"BelowSmallest", {"-2147483649\n"}, kBefore, true, "\n"},
         ReadCase{"TwoToThe32", {"4294967296\n"}, kBefore, true, "\n"},
@@ -77,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DigitLimit", {k5131Zeros + "7\n"}, 7, false, "\n"},
         ReadCase{"OneDigitOverLimit", {k5131Zeros + "07\n"}, kBefore, true, "\n"},
         ReadCase{"FiveThousandZerosThen12", {std::string(5000, '0') + "12\n"}, 12, false, "\n"},
-        ReadCase{"SixThousandZerosThen1", {std::string(6000, '0') + "1\n"}, kBefore, true,
-                 "\n"}),
+        ReadCase{"SixThousandZerosThen1", {std::string(6000, '0') + "1\n"}, kBefore, true, "\n"}),
     testing::CaseName{});
 
 TEST(WholeNumberRead, StoppedReaderSkipsWithoutReading) {

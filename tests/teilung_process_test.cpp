@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_name.hpp"
+#include "process_runner.hpp"
+
+namespace console {
+namespace {
+
+using testing::run_program;
+
+const std::string kPrompts =
+    "Eingabe einer natuerlichen Zahl:\t\tEingabe einer weiteren natuerlichen Zahl:\t";
+const std::string kClosing = "\r\nUm weiterzumachen, press any key...";
+
+struct DivisionCase {
+    std::string name;
+    std::string input;
+    std::string sentence;  // the result sentence as the console shows it
+};
+
+class TeilungProcessTest : public ::testing::TestWithParam<DivisionCase> {};
+
+TEST_P(TeilungProcessTest, WritesTheResultSentence) {
+    const auto result = run_program(TEILUNG_PATH, GetParam().input);
+    EXPECT_EQ(result.out, kPrompts + "\r\n" + GetParam().sentence + "\r\n" + kClosing);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+std::string sentence(const std::string& divisor, const std::string& dividend,
+                     const std::string& quotient, const std::string& remainder) {
+    return divisor + " ist in " + dividend + " " + quotient +
+           "-mal enthalten. Der Rest der Division betraegt: " + remainder;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Divisions, TeilungProcessTest,
+    ::testing::Values(
+        DivisionCase{"Plain", "17\n5\n", sentence("5", "17", "3", "2")},
+        DivisionCase{"NegativeDividend", "-17\n5\n", sentence("5", "-17", "-3", "-2")},
+        DivisionCase{"NegativeDivisor", "17\n-5\n", sentence("-5", "17", "-3", "2")},
+        DivisionCase{"BothNegative", "-17\n-5\n", sentence("-5", "-17", "3", "-2")},
+        DivisionCase{"ZeroDividend", "0\n5\n", sentence("5", "0", "0", "0")},
+        DivisionCase{"SmallerDividend", "3\n7\n", sentence("7", "3", "0", "3")},
+        DivisionCase{"SmallerNegativeDividend", "-3\n7\n", sentence("7", "-3", "0", "-3")},
+        DivisionCase{"Equal", "7\n7\n", sentence("7", "7", "1", "0")},
+        DivisionCase{"SmallestByOne", "-2147483648\n1\n",
+                     sentence("1", "-2147483648", "-2147483648", "0")},
+        DivisionCase{"SmallestByLargest", "-2147483648\n2147483647\n",
+                     sentence("2147483647", "-2147483648", "-1", "-1")},
+        DivisionCase{"LargestBySmallest", "2147483647\n-2147483648\n",
+                     sentence("-2147483648", "2147483647", "0", "2147483647")},
+        DivisionCase{"SmallestBySmallest", "-2147483648\n-2147483648\n",
+                     sentence("-2147483648", "-2147483648", "1", "0")},
+        DivisionCase{"LargestByMinusOne", "2147483647\n-1\n",
+                     sentence("-1", "2147483647", "-2147483647", "0")},
+        DivisionCase{"BothOnOneLine", "17 5\n", sentence("5", "17", "3", "2")}),
+    testing::CaseName{});
+
+struct RefusalCase {
+    std::string name;
+    std::string input;
+    std::string message;
+};
+
+class TeilungRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(TeilungRefusalTest, ReportsOnStandardErrorAndEndsWithStatusOne) {
+    const auto result = run_program(TEILUNG_PATH, GetParam().input);
+    EXPECT_EQ(result.out, kPrompts + kClosing);
+    EXPECT_EQ(result.err, "\r\nteilung: " + GetParam().message + "\r\n");
+    EXPECT_EQ(result.exit_status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoWholeNumberResult, TeilungRefusalTest,
+                         ::testing::Values(RefusalCase{"DivisorZero", "17\n0\n",
+                                                       "Division durch 0 ist nicht definiert"},
+                                           RefusalCase{"QuotientOutOfRange", "-2147483648\n-1\n",
+                                                       "Quotient ausserhalb des Zahlenbereichs"},
+                                           RefusalCase{"FailedFirstRead", "x\n5\n",
+                                                       "Division durch 0 ist nicht definiert"},
+                                           RefusalCase{"FailedSecondRead", "17\n-\n",
+                                                       "Division durch 0 ist nicht definiert"}),
+                         testing::CaseName{});
+
+}  // namespace
+}  // namespace console
