@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "pty_session.hpp"
+
+namespace console {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PtySession;
+
+// The terminal turns each "\r\n" the programs write into "\r\r\n".
+const std::string kLineEnd = "\r\r\n";
+const std::string kClosing = "Um weiterzumachen, press any key...";
+const std::string kWechselFirst = "Eingabe der 1. Zahl:\t";
+const std::string kWechselSecond = "Eingabe der 2. Zahl:\t";
+
+std::string wechsel_sentences(const std::string& first, const std::string& second) {
+    return kLineEnd + "Die 1. Zahl lautet " + first + ", die zweite Zahl lautet " + second +
+           kLineEnd + kLineEnd + "Die 1. Zahl lautet nun " + second + ", die zweite Zahl lautet " +
+           first + kLineEnd + kLineEnd + kClosing;
+}
+
+// The program shows nothing more and keeps waiting for input.
+void expect_waiting(PtySession& session) {
+    EXPECT_EQ(session.read_for(300ms), "");
+    EXPECT_FALSE(session.exit_status().has_value());
+}
+
+// The closing pause holds until a fresh line is entered, and the run then ends with status 0.
+void expect_pause_until_enter(PtySession& session) {
+    expect_waiting(session);
+    session.type("any");
+    EXPECT_EQ(session.read_for(300ms), "any");
+    EXPECT_FALSE(session.exit_status().has_value());
+    session.type("\n");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+}
+
+TEST(WechselAtConsole, PromptsAreShownBeforeEachReadWaits) {
+    PtySession session(WECHSEL_PATH);
+    EXPECT_EQ(session.read_until(kWechselFirst), kWechselFirst);
+    expect_waiting(session);
+    session.type("3\n");
+    EXPECT_EQ(session.read_until(kWechselSecond), "3\r\n" + kWechselSecond);
+    expect_waiting(session);
+    session.type("8\n");
+    EXPECT_EQ(session.read_until(kClosing), "8\r\n" + wechsel_sentences("3", "8"));
+    expect_pause_until_enter(session);
+}
+
+TEST(WechselAtConsole, BothNumbersOnOneLineNeedNoSecondLine) {
+    PtySession session(WECHSEL_PATH);
+    session.read_until(kWechselFirst);
+    session.type("3 8\n");
+    EXPECT_EQ(session.read_until(kClosing),
+              "3 8\r\n" + kWechselSecond + wechsel_sentences("3", "8"));
+    expect_pause_until_enter(session);
+}
+
+TEST(WechselAtConsole, TextAfterTheLastNumberDoesNotEndThePause) {
+    PtySession session(WECHSEL_PATH);
+    session.read_until(kWechselFirst);
+    session.type("3\n");
+    session.read_until(kWechselSecond);
+    session.type("8 und mehr\n");
+    EXPECT_EQ(session.read_until(kClosing), "8 und mehr\r\n" + wechsel_sentences("3", "8"));
+    expect_pause_until_enter(session);
+}
+
+TEST(WechselAtConsole, EmptyLineAtAPromptKeepsTheReadWaiting) {
+    PtySession session(WECHSEL_PATH);
+    session.read_until(kWechselFirst);
+    session.type("\n");
+    EXPECT_EQ(session.read_for(300ms), "\r\n");
+    session.type("-\n");
+    EXPECT_EQ(session.read_for(300ms), "-\r\n");
+    session.type("3\n");
+    EXPECT_EQ(session.read_until(kWechselSecond), "3\r\n" + kWechselSecond);
+}
+
+TEST(WechselAtConsole, NoNumberRunsOnToThePauseWhichStillWaits) {
+    PtySession session(WECHSEL_PATH);
+    session.read_until(kWechselFirst);
+    session.type("abc\n");
+    EXPECT_EQ(session.read_until(kClosing),
+              "abc\r\n" + kWechselSecond + wechsel_sentences("0", "0"));
+    expect_pause_until_enter(session);
+}
+
+TEST(TeilungAtConsole, ShowsTheResultSentenceAndPauses) {
+    const std::string first = "Eingabe einer natuerlichen Zahl:\t\t";
+    const std::string second = "Eingabe einer weiteren natuerlichen Zahl:\t";
+    PtySession session(TEILUNG_PATH);
+    EXPECT_EQ(session.read_until(first), first);
+    session.type("17\n");
+    EXPECT_EQ(session.read_until(second), "17\r\n" + second);
+    session.type("5\n");
+    EXPECT_EQ(session.read_until(kClosing),
+              "5\r\n" + kLineEnd +
+                  "5 ist in 17 3-mal enthalten. Der Rest der Division betraegt: 2" + kLineEnd +
+                  kLineEnd + kClosing);
+    expect_pause_until_enter(session);
+}
+
+}  // namespace
+}  // namespace console
