@@ -1,0 +1,77 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "chunked_source.hpp"
+#include "number_reader.hpp"
+#include "whole_number.hpp"
+
+namespace {
+
+using console::fuzzing::require;
+
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value that the taken text stands for, checked against the grammar: white space, an
+// optional sign and the white space after it, then digits and nothing else.
+void check_taken(std::string_view taken, bool succeeded, std::int32_t value) {
+    std::size_t at = 0;
+    while (at < taken.size() && is_space(taken[at])) {
+        ++at;
+    }
+    const bool negative = at < taken.size() && taken[at] == '-';
+    if (at < taken.size() && (taken[at] == '-' || taken[at] == '+')) {
+        ++at;
+        while (at < taken.size() && is_space(taken[at])) {
+            ++at;
+        }
+    }
+    const std::string_view digits = taken.substr(at);
+    for (const char c : digits) {
+        require(is_digit(c), "only white space, a sign and digits are taken");
+    }
+    if (!succeeded) {
+        return;
+    }
+    require(!digits.empty() && digits.size() <= 5132, "a number has 1 to 5132 digits");
+    std::int64_t magnitude = 0;
+    for (const char c : digits) {
+        magnitude = magnitude * 10 + (c - '0');
+        require(magnitude <= 2147483648, "the magnitude of a number read fits");
+    }
+    require((negative ? -magnitude : magnitude) == value, "the value is that of the digits");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    console::fuzzing::ChunkedSource source(data, size);
+    console::InputChannel channel(source);
+    console::NumberReader reader(channel);
+    std::size_t position = 0;
+    for (int read = 0; read < 6; ++read) {
+        const bool was_stopped = reader.stopped();
+        const std::size_t reads_before = source.reads();
+        std::int32_t value = 0x5a5a5a5a;
+        read_whole_number(reader, value);
+        if (was_stopped) {
+            require(reader.stopped(), "a stopped reader stays stopped");
+            require(source.reads() == reads_before, "a stopped reader takes no input");
+            require(value == 0x5a5a5a5a, "a skipped read leaves its variable");
+            continue;
+        }
+        const std::string& text = source.text();
+        require(text.ends_with(reader.unread()), "the buffer holds the untaken rest");
+        const std::size_t next = text.size() - reader.unread().size();
+        const bool succeeded = value != 0x5a5a5a5a;
+        check_taken(std::string_view(text).substr(position, next - position), succeeded, value);
+        position = next;
+    }
+    return 0;
+}
