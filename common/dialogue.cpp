@@ -37,7 +37,7 @@ void Dialogue::write(std::int32_t number) {
     write(whole_number_text(number).view());
 }
 
-void Dialogue::report(std::string_view message) {
+void Dialogue::report(std::string_view message) const {
     std::string line = "\r\n";
     line += message;
     line += "\r\n";

@@ -26,7 +26,7 @@ class Dialogue {
     void end_line() { output_.write("\n"); }
 
     // One line on standard error, framed by line ends and written at once.
-    void report(std::string_view message);
+    void report(std::string_view message) const;
 
     // An end-line, the closing message, and the wait for one character.
     void closing_pause();

@@ -21,7 +21,7 @@ class InputChannel {
     // when every byte was dropped. Nothing means the end of input for this read.
     std::optional<std::size_t> read_text(std::span<char, kReadSize> buffer);
 
-    bool ended_for_good() const { return ended_for_good_; }
+    [[nodiscard]] bool ended_for_good() const { return ended_for_good_; }
 
   private:
     ByteSource& source_;

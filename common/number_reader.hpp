@@ -31,8 +31,8 @@ class NumberReader {
     // Returns `succeeded`, so that the caller stores the value only then.
     bool finish(bool succeeded);
 
-    bool stopped() const { return stopped_; }
-    std::string_view unread() const { return text_.unread(); }
+    [[nodiscard]] bool stopped() const { return stopped_; }
+    [[nodiscard]] std::string_view unread() const { return text_.unread(); }
 
   private:
     void skip_white_space();

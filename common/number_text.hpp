@@ -13,7 +13,7 @@ struct NumberText {
     std::array<char, kCapacity> characters{};
     std::size_t size = 0;
 
-    std::string_view view() const { return {characters.data(), size}; }
+    [[nodiscard]] std::string_view view() const { return {characters.data(), size}; }
     void append(char character) { characters[size++] = character; }
     void append(std::string_view text) {
         for (const char character : text) {

@@ -11,7 +11,7 @@ class TextOutput {
     explicit TextOutput(int fd) : fd_(fd) {}
 
     void write(std::string_view piece);
-    bool failed() const { return failed_; }
+    [[nodiscard]] bool failed() const { return failed_; }
 
   private:
     void write_through(std::string_view bytes);

@@ -20,7 +20,9 @@ class TextReader {
     // Takes the character that peek() returned.
     void take() { ++begin_; }
     // What the buffer holds and nothing has taken yet.
-    std::string_view unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
+    [[nodiscard]] std::string_view unread() const {
+        return {buffer_.data() + begin_, end_ - begin_};
+    }
 
   private:
     InputChannel& channel_;
