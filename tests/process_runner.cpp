@@ -164,6 +164,25 @@ void wait_for(pid_t pid, int timeout_seconds, ProcessResult& result) {
     }
 }
 
+// The high-water mark of the resident size, from the process's own memory map: unlike the
+// rusage of a spawned child, it does not include the parent's memory at the time of the spawn.
+long peak_resident_kib(pid_t pid) {
+    const Fd status(::open(("/proc/" + std::to_string(pid) + "/status").c_str(), O_RDONLY));
+    const std::string text = read_from_start(status.get());
+    const std::size_t at = text.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + 6, nullptr, 10);
+}
+
+long measure_when_shown(pid_t pid, const Streams& streams, const RunOptions& options) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+    while (!read_from_start(streams.output.get()).ends_with(options.measure_when_shown) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return peak_resident_kib(pid);
+}
+
 }  // namespace
 
 ProcessResult run_program(const std::string& program, const RunOptions& options) {
@@ -174,11 +193,14 @@ ProcessResult run_program(const std::string& program, const RunOptions& options)
     prepare_output(options, streams);
     const pid_t pid = spawn(program, streams);
     streams.input.reset();
+    ProcessResult result;
     if (streams.input_writer.get() >= 0) {
         write_all(streams.input_writer.get(), options.input);
+        if (!options.measure_when_shown.empty()) {
+            result.peak_resident_kib = measure_when_shown(pid, streams, options);
+        }
         streams.input_writer.reset();
     }
-    ProcessResult result;
     wait_for(pid, options.timeout_seconds, result);
     if (options.output_kind == OutputKind::file) {
         result.out = read_from_start(streams.output.get());

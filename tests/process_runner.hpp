@@ -10,6 +10,7 @@ struct ProcessResult {
     int exit_status = -1;  // -1 when the process did not exit normally
     int signal = 0;        // the signal that ended it, if any
     bool timed_out = false;
+    long peak_resident_kib = -1;  // measured only when RunOptions::measure_when_shown is set
 };
 
 enum class InputKind { file, pipe, closed };
@@ -20,6 +21,9 @@ struct RunOptions {
     InputKind input_kind = InputKind::file;
     OutputKind output_kind = OutputKind::file;
     int timeout_seconds = 20;
+    // With input from a pipe: keep the pipe open until standard output ends with this text,
+    // then take the program's peak resident size while it waits for more input.
+    std::string measure_when_shown;
 };
 
 // Runs `program` with no arguments, standard input as the options say and standard output and

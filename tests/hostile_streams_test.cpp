@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "process_runner.hpp"
+
+namespace console {
+namespace {
+
+using testing::InputKind;
+using testing::OutputKind;
+using testing::ProcessResult;
+using testing::run_program;
+
+const std::string kClosing = "Um weiterzumachen, press any key...";
+
+std::string wechsel_output(const std::string& first, const std::string& second) {
+    return "Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet " + first +
+           ", die zweite Zahl lautet " + second + "\r\n\r\nDie 1. Zahl lautet nun " + second +
+           ", die zweite Zahl lautet " + first + "\r\n\r\n" + kClosing;
+}
+
+void expect_completed(const ProcessResult& result, int status = 0) {
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, status);
+}
+
+class EveryProgram : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryProgram, ClosedOutputPipeEndsTheRunNormally) {
+    expect_completed(
+        run_program(GetParam(), {.input = "3\n8\n", .output_kind = OutputKind::closed_pipe}));
+}
+
+TEST_P(EveryProgram, FullDiskEndsTheRunNormally) {
+    expect_completed(
+        run_program(GetParam(), {.input = "3\n8\n", .output_kind = OutputKind::dev_full}));
+}
+
+TEST_P(EveryProgram, InputBeyondEveryReadIsNoHang) {
+    // The pause takes the first character after what the number reader took in.
+    const std::string lines = "3\n8\n" + std::string(2000, '\n');
+    expect_completed(run_program(GetParam(), {.input = lines, .input_kind = InputKind::pipe}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::Values(TEILUNG_PATH, WECHSEL_PATH));
+
+TEST(HostileInput, ClosedStandardInputIsTheEndOfInput) {
+    const auto result = run_program(WECHSEL_PATH, {.input = "", .input_kind = InputKind::closed});
+    EXPECT_EQ(result.out, wechsel_output("0", "0"));
+    expect_completed(result);
+}
+
+TEST(HostileInput, NulAndHighBytesAreNoNumbers) {
+    const auto nul = run_program(WECHSEL_PATH, std::string("\0"
+                                                           "3\n8\n",
+                                                           5));
+    EXPECT_EQ(nul.out, wechsel_output("0", "0"));
+    expect_completed(nul);
+    const auto high = run_program(WECHSEL_PATH, "3\xff\n8\n\xe4\n");
+    EXPECT_EQ(high.out, wechsel_output("3", "0"));
+    expect_completed(high);
+}
+
+// Peak resident size of a wechsel run fed `input` through a pipe, taken at the closing pause.
+ProcessResult run_measured(const std::string& input) {
+    return run_program(
+        WECHSEL_PATH,
+        {.input = input, .input_kind = InputKind::pipe, .measure_when_shown = kClosing});
+}
+
+TEST(HostileInput, LongInputRunsInConstantMemory) {
+    const auto baseline = run_measured("3\n8\n");
+    const auto white_space = run_measured(std::string(100'000'000, ' ') + "3\n8\n");
+    EXPECT_EQ(white_space.out, wechsel_output("3", "8"));
+    expect_completed(white_space);
+    const auto digits = run_measured(std::string(10'000'000, '7') + "\n8\n");
+    EXPECT_EQ(digits.out, wechsel_output("0", "0"));
+    expect_completed(digits);
+    ASSERT_GT(baseline.peak_resident_kib, 0);
+    EXPECT_LT(white_space.peak_resident_kib, baseline.peak_resident_kib + 1024);
+    EXPECT_LT(digits.peak_resident_kib, baseline.peak_resident_kib + 1024);
+}
+
+}  // namespace
+}  // namespace console
