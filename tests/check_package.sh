@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Checks the Debian package in the folder given: its metadata and listing, and a dialogue run by
+# a program unpacked from it.
+set -euo pipefail
+folder=$1
+shift
+deb=$(ls -t "$folder"/*.deb | head -n 1)
+echo "package: $deb"
+
+dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Maintainer|Depends|Section|Description):'
+dpkg-deb --field "$deb" Depends | grep -q libc6 || { echo "no dependencies found"; exit 1; }
+
+listing=$(dpkg-deb --contents "$deb")
+echo "$listing"
+for program in "$@"; do
+    grep -q "\./usr/bin/$program\$" <<<"$listing" || { echo "missing: $program"; exit 1; }
+    grep -q "\./usr/share/man/man1/$program\.1\.gz\$" <<<"$listing" ||
+        { echo "missing: manual page of $program"; exit 1; }
+done
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb --extract "$deb" "$root"
+expected=$'Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet 3, die zweite Zahl lautet 8\r\n\r\nDie 1. Zahl lautet nun 8, die zweite Zahl lautet 3\r\n\r\nUm weiterzumachen, press any key...'
+actual=$(printf '3\n8\n' | "$root/usr/bin/wechsel"; echo x)
+[[ "${actual%x}" == "$expected" ]] || { echo "unpacked wechsel wrote: ${actual%x}"; exit 1; }
+echo "unpacked wechsel ran its dialogue"
