@@ -14,15 +14,17 @@ namespace console {
 // The frame every program's dialogue runs in: prompts and number reads, output written through,
 // the closing pause with a reader of its own.
 class Dialogue {
-public:
+  public:
     // The dialogue on standard input, standard output and standard error.
     Dialogue();
     Dialogue(ByteSource& input, int output_fd, int error_fd);
 
     void prompt_then_read(std::string_view prompt, std::int32_t& number);
+    void prompt_then_read(std::string_view prompt, float& number);
 
     void write(std::string_view piece) { output_.write(piece); }
     void write(std::int32_t number);
+    void write(float number);
     void end_line() { output_.write("\n"); }
 
     // One line on standard error, framed by line ends and written at once.
@@ -31,7 +33,7 @@ public:
     // An end-line, the closing message, and the wait for one character.
     void closing_pause();
 
-private:
+  private:
     int error_fd_;
     InputChannel channel_;
     TextOutput output_;
