@@ -18,8 +18,8 @@ class Extended {
     constexpr Extended() = default;
     // Exact for every argument, since the significand holds 64 bits.
     explicit constexpr Extended(std::uint64_t whole) : value_(static_cast<long double>(whole)) {}
-    explicit constexpr Extended(float value) : value_(value) {}
-    explicit constexpr Extended(double value) : value_(value) {}
+    explicit constexpr Extended(float value) : value_(static_cast<long double>(value)) {}
+    explicit constexpr Extended(double value) : value_(static_cast<long double>(value)) {}
 
     static constexpr Extended infinity() {
         return Extended(std::numeric_limits<long double>::infinity());
