@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 #include "extended.hpp"
 #include "power_of_ten.hpp"
@@ -47,6 +48,13 @@ TEST(Extended, CutsTowardZeroWhereRoundingWouldOverflow) {
     EXPECT_EQ(halfway.to_single(), std::numeric_limits<float>::infinity());
     EXPECT_EQ(halfway.cut_to_single(), std::numeric_limits<float>::max());
     EXPECT_EQ((-halfway).cut_to_single(), -std::numeric_limits<float>::max());
+}
+
+TEST(Extended, LnAndExpAreTheNaturalOnes) {
+    EXPECT_EQ(exp(Extended(1.0)).to_double(), std::numbers::e);
+    EXPECT_EQ(ln(Extended(2.0)).to_double(), std::numbers::ln2);
+    EXPECT_EQ(ln(Extended(1.0)), Extended(0.0));
+    EXPECT_EQ(exp(Extended(0.0)), Extended(1.0));
 }
 
 TEST(Extended, BinaryExponentBracketsTheMagnitude) {
