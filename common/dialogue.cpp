@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include "decimal_reading.hpp"
+#include "decimal_writing.hpp"
 #include "posix_io.hpp"
 #include "whole_number.hpp"
 
@@ -33,8 +35,17 @@ void Dialogue::prompt_then_read(std::string_view prompt, std::int32_t& number) {
     read_whole_number(number_reader_, number);
 }
 
+void Dialogue::prompt_then_read(std::string_view prompt, float& number) {
+    write(prompt);
+    read_decimal_number(number_reader_, number);
+}
+
 void Dialogue::write(std::int32_t number) {
     write(whole_number_text(number).view());
+}
+
+void Dialogue::write(float number) {
+    write(decimal_number_text(number).view());
 }
 
 void Dialogue::report(std::string_view message) const {

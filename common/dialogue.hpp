@@ -20,9 +20,11 @@ class Dialogue {
     Dialogue(ByteSource& input, int output_fd, int error_fd);
 
     void prompt_then_read(std::string_view prompt, std::int32_t& number);
+    void prompt_then_read(std::string_view prompt, float& number);
 
     void write(std::string_view piece) { output_.write(piece); }
     void write(std::int32_t number);
+    void write(float number);
     void end_line() { output_.write("\n"); }
 
     // One line on standard error, framed by line ends and written at once.
