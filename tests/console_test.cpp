@@ -105,5 +105,19 @@ TEST(TeilungAtConsole, ShowsTheResultSentenceAndPauses) {
     expect_pause_until_enter(session);
 }
 
+TEST(RechteckAtConsole, ShowsTheMeasuresAndPausesRightBelowThem) {
+    const std::string first = "Eingabe der Laenge des Rechtecks:\t";
+    const std::string second = "Eingabe der Breite des Rechtecks:\t";
+    PtySession session(RECHTECK_PATH);
+    EXPECT_EQ(session.read_until(first), first);
+    session.type("3\n");
+    EXPECT_EQ(session.read_until(second), "3\r\n" + second);
+    session.type("4\n");
+    EXPECT_EQ(session.read_until(kClosing), "4\r\n" + kLineEnd + kLineEnd +
+                                                "Flaeche = 12, Umfang = 14" + kLineEnd +
+                                                "und die Diagonale = 5" + kLineEnd + kClosing);
+    expect_pause_until_enter(session);
+}
+
 }  // namespace
 }  // namespace console

@@ -44,7 +44,8 @@ TEST_P(EveryProgram, InputBeyondEveryReadIsNoHang) {
     expect_completed(run_program(GetParam(), {.input = lines, .input_kind = InputKind::pipe}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::Values(TEILUNG_PATH, WECHSEL_PATH));
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram,
+                         ::testing::Values(RECHTECK_PATH, TEILUNG_PATH, WECHSEL_PATH));
 
 TEST(HostileInput, ClosedStandardInputIsTheEndOfInput) {
     const auto result = run_program(WECHSEL_PATH, {.input = "", .input_kind = InputKind::closed});
