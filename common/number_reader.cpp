@@ -2,10 +2,6 @@
 
 namespace console {
 
-bool is_digit(int character) {
-    return character >= '0' && character <= '9';
-}
-
 namespace {
 bool is_white_space(int character) {
     return character == ' ' || (character >= '\t' && character <= '\r');
@@ -16,7 +12,7 @@ std::optional<bool> NumberReader::begin() {
     if (stopped_) {
         return std::nullopt;
     }
-    met_end_ = false;
+    text_.forget_end();
     skip_white_space();
     const int sign = peek();
     if (sign != '-' && sign != '+') {
@@ -27,22 +23,8 @@ std::optional<bool> NumberReader::begin() {
     return sign == '-';
 }
 
-int NumberReader::peek() {
-    // Once a read has met the end of input, asking again could block at a console.
-    if (met_end_) {
-        return TextReader::kEnd;
-    }
-    const int character = text_.peek();
-    met_end_ = character == TextReader::kEnd;
-    return character;
-}
-
-bool NumberReader::next_is_digit() {
-    return is_digit(peek());
-}
-
 bool NumberReader::finish(bool succeeded) {
-    stopped_ = stopped_ || !succeeded || met_end_;
+    stopped_ = stopped_ || !succeeded || text_.met_end();
     return succeeded;
 }
 

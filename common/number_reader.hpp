@@ -8,6 +8,10 @@
 
 namespace console {
 
+constexpr bool is_digit(int character) {
+    return character >= '0' && character <= '9';
+}
+
 // The reader that serves every number read: good until a read fails or meets the end of input,
 // stopped for the rest of the run after that.
 class NumberReader {
@@ -23,9 +27,9 @@ class NumberReader {
     std::optional<bool> begin();
 
     // The next character, not taken; kEnd once the end of input is met in this read.
-    int peek();
+    int peek() { return text_.peek(); }
     void take() { text_.take(); }
-    bool next_is_digit();
+    bool next_is_digit() { return is_digit(peek()); }
 
     // Ends a read: a failure, or the end of input met anywhere in it, stops the reader.
     // Returns `succeeded`, so that the caller stores the value only then.
@@ -39,9 +43,6 @@ class NumberReader {
 
     TextReader text_;
     bool stopped_ = false;
-    bool met_end_ = false;
 };
-
-bool is_digit(int character);
 
 }  // namespace console

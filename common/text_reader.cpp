@@ -2,10 +2,11 @@
 
 namespace console {
 
-int TextReader::peek() {
+int TextReader::refill() {
     while (begin_ == end_) {
-        const auto kept = channel_.read_text(buffer_);
+        const auto kept = met_end_ ? std::nullopt : channel_.read_text(buffer_);
         if (!kept) {
+            met_end_ = true;
             return kEnd;
         }
         begin_ = 0;

@@ -15,8 +15,12 @@ class TextReader {
 
     explicit TextReader(InputChannel& channel) : channel_(channel) {}
 
-    // The next character, not taken; kEnd when a read meets the end of input.
-    int peek();
+    // The next character, not taken; kEnd when a read meets the end of input. Once it has met
+    // the end, it keeps returning kEnd without reading until forget_end(): asking again could
+    // block at a console.
+    int peek() { return begin_ != end_ ? static_cast<unsigned char>(buffer_[begin_]) : refill(); }
+    [[nodiscard]] bool met_end() const { return met_end_; }
+    void forget_end() { met_end_ = false; }
     // Takes the character that peek() returned.
     void take() { ++begin_; }
     // What the buffer holds and nothing has taken yet.
@@ -25,10 +29,14 @@ class TextReader {
     }
 
   private:
+    // Reads until the buffer holds text; then peeks like peek().
+    int refill();
+
     InputChannel& channel_;
     std::array<char, kReadSize> buffer_{};
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    bool met_end_ = false;
 };
 
 }  // namespace console

@@ -19,8 +19,8 @@ struct Digits {
 
 Digits take_digits(NumberReader& reader) {
     Digits digits;
-    while (reader.next_is_digit()) {
-        const auto digit = static_cast<std::uint64_t>(reader.peek() - '0');
+    for (int character = reader.peek(); is_digit(character); character = reader.peek()) {
+        const auto digit = static_cast<std::uint64_t>(character - '0');
         reader.take();
         ++digits.count;
         if (digits.magnitude <= kMagnitudeLimit) {

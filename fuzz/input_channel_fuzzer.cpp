@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (channel.ended_for_good() || source.exhausted()) {
                 break;
             }
+            reader->forget_end();
             reader = reader == &first ? &second : &first;
             continue;
         }

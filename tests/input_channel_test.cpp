@@ -63,7 +63,11 @@ TEST(TextReader, ZeroByteOrFailedReadEndsThatReadOnly) {
     InputChannel channel(source);
     TextReader reader(channel);
     EXPECT_EQ(reader.peek(), TextReader::kEnd);
+    EXPECT_EQ(reader.peek(), TextReader::kEnd);  // held, without asking again
+    EXPECT_EQ(source.reads_made(), 1U);
+    reader.forget_end();
     EXPECT_EQ(reader.peek(), TextReader::kEnd);
+    reader.forget_end();
     EXPECT_EQ(reader.peek(), '8');
     EXPECT_FALSE(channel.ended_for_good());
 }
