@@ -30,13 +30,6 @@ struct Entry {
     bool well_formed = false;
 };
 
-int take_digit(NumberReader& reader, Entry& entry) {
-    const int digit = reader.peek() - '0';
-    reader.take();
-    ++entry.digit_count;
-    return digit;
-}
-
 void add_digit(Significand& significand, int digit, bool in_fraction) {
     const bool leading_zero = significand.count == 0 && digit == 0;
     if (in_fraction && leading_zero) {
@@ -52,12 +45,12 @@ void add_digit(Significand& significand, int digit, bool in_fraction) {
 
 // Takes digits of the integer part or the fraction; returns whether there was any.
 bool take_significand_digits(NumberReader& reader, Entry& entry, bool in_fraction) {
-    bool any = false;
-    while (reader.next_is_digit()) {
-        add_digit(entry.significand, take_digit(reader, entry), in_fraction);
-        any = true;
-    }
-    return any;
+    const std::uint64_t before = entry.digit_count;
+    reader.take_digits([&entry, in_fraction](int character) {
+        ++entry.digit_count;
+        add_digit(entry.significand, character - '0', in_fraction);
+    });
+    return entry.digit_count != before;
 }
 
 bool take_mantissa(NumberReader& reader, Entry& entry) {
@@ -82,14 +75,14 @@ bool take_exponent(NumberReader& reader, Entry& entry) {
         reader.take();
     }
     constexpr auto kSaturation = static_cast<std::int64_t>(kLargestTenExponent);
-    bool any = false;
-    while (reader.next_is_digit()) {
-        const int digit = take_digit(reader, entry);
+    const std::uint64_t before = entry.digit_count;
+    reader.take_digits([&entry](int character) {
+        ++entry.digit_count;
         if (entry.exponent <= kSaturation) {
-            entry.exponent = entry.exponent * 10 + digit;
+            entry.exponent = entry.exponent * 10 + (character - '0');
         }
-        any = true;
-    }
+    });
+    const bool any = entry.digit_count != before;
     if (sign == '-') {
         entry.exponent = -entry.exponent;
     }

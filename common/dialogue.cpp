@@ -1,24 +1,16 @@
 #include "dialogue.hpp"
 
-#include <string>
+#include <algorithm>
+#include <array>
 
 #include <unistd.h>
 
-#include "decimal_reading.hpp"
-#include "decimal_writing.hpp"
 #include "posix_io.hpp"
 #include "whole_number.hpp"
 
 namespace console {
 
-namespace {
-ByteSource& standard_input() {
-    static FdByteSource source(STDIN_FILENO);
-    return source;
-}
-}  // namespace
-
-Dialogue::Dialogue() : Dialogue(standard_input(), STDOUT_FILENO, STDERR_FILENO) {
+Dialogue::Dialogue() : Dialogue(standard_input_, STDOUT_FILENO, STDERR_FILENO) {
     ignore_broken_pipe();
 }
 
@@ -35,24 +27,18 @@ void Dialogue::prompt_then_read(std::string_view prompt, std::int32_t& number) {
     read_whole_number(number_reader_, number);
 }
 
-void Dialogue::prompt_then_read(std::string_view prompt, float& number) {
-    write(prompt);
-    read_decimal_number(number_reader_, number);
-}
-
 void Dialogue::write(std::int32_t number) {
     write(whole_number_text(number).view());
 }
 
-void Dialogue::write(float number) {
-    write(decimal_number_text(number).view());
-}
-
 void Dialogue::report(std::string_view message) const {
-    std::string line = "\r\n";
-    line += message;
-    line += "\r\n";
-    write_fully(error_fd_, line);
+    constexpr std::string_view kLineEnd = "\r\n";
+    std::array<char, 128> line{};
+    const std::size_t size = std::min(message.size(), line.size() - 2 * kLineEnd.size());
+    char* end = std::copy(kLineEnd.begin(), kLineEnd.end(), line.begin());
+    end = std::copy_n(message.begin(), size, end);
+    end = std::copy(kLineEnd.begin(), kLineEnd.end(), end);
+    write_fully(error_fd_, {line.data(), static_cast<std::size_t>(end - line.data())});
 }
 
 void Dialogue::closing_pause() {

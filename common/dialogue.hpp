@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "byte_source.hpp"
 #include "input_channel.hpp"
 #include "number_reader.hpp"
+#include "posix_io.hpp"
 #include "text_output.hpp"
 #include "text_reader.hpp"
 
@@ -27,13 +30,15 @@ class Dialogue {
     void write(float number);
     void end_line() { output_.write("\n"); }
 
-    // One line on standard error, framed by line ends and written at once.
+    // One line on standard error, framed by line ends and written at once; a message of more
+    // than 124 characters is cut.
     void report(std::string_view message) const;
 
     // An end-line, the closing message, and the wait for one character.
     void closing_pause();
 
   private:
+    FdByteSource standard_input_{STDIN_FILENO};
     int error_fd_;
     InputChannel channel_;
     TextOutput output_;

@@ -12,6 +12,10 @@ constexpr bool is_digit(int character) {
     return character >= '0' && character <= '9';
 }
 
+constexpr bool is_white_space(int character) {
+    return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
 // The reader that serves every number read: good until a read fails or meets the end of input,
 // stopped for the rest of the run after that.
 class NumberReader {
@@ -24,22 +28,43 @@ class NumberReader {
     // The steps every number read begins with: skipped when stopped, then white space, one
     // optional sign and the white space after it. Returns whether the number is negative, or
     // nothing when the read is skipped.
-    std::optional<bool> begin();
+    std::optional<bool> begin() {
+        if (stopped_) {
+            return std::nullopt;
+        }
+        text_.forget_end();
+        skip_white_space();
+        const int sign = peek();
+        if (sign != '-' && sign != '+') {
+            return false;
+        }
+        take();
+        skip_white_space();
+        return sign == '-';
+    }
 
     // The next character, not taken; kEnd once the end of input is met in this read.
     int peek() { return text_.peek(); }
     void take() { text_.take(); }
-    bool next_is_digit() { return is_digit(peek()); }
+    template <typename Consumer>
+    void take_digits(Consumer consume) {
+        text_.take_while([](int character) { return is_digit(character); }, consume);
+    }
 
     // Ends a read: a failure, or the end of input met anywhere in it, stops the reader.
     // Returns `succeeded`, so that the caller stores the value only then.
-    bool finish(bool succeeded);
+    bool finish(bool succeeded) {
+        stopped_ = stopped_ || !succeeded || text_.met_end();
+        return succeeded;
+    }
 
     [[nodiscard]] bool stopped() const { return stopped_; }
     [[nodiscard]] std::string_view unread() const { return text_.unread(); }
 
   private:
-    void skip_white_space();
+    void skip_white_space() {
+        text_.take_while([](int character) { return is_white_space(character); }, [](int) {});
+    }
 
     TextReader text_;
     bool stopped_ = false;

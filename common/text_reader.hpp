@@ -23,6 +23,19 @@ class TextReader {
     void forget_end() { met_end_ = false; }
     // Takes the character that peek() returned.
     void take() { ++begin_; }
+    // Takes characters as long as `matches` holds for them, handing each to `consume`, and
+    // reads on as needed.
+    template <typename Predicate, typename Consumer>
+    void take_while(Predicate matches, Consumer consume) {
+        do {
+            const char* at = buffer_.data() + begin_;
+            const char* const last = buffer_.data() + end_;
+            for (; at != last && matches(static_cast<unsigned char>(*at)); ++at) {
+                consume(static_cast<unsigned char>(*at));
+            }
+            begin_ = static_cast<std::size_t>(at - buffer_.data());
+        } while (begin_ == end_ && refill() != kEnd);
+    }
     // What the buffer holds and nothing has taken yet.
     [[nodiscard]] std::string_view unread() const {
         return {buffer_.data() + begin_, end_ - begin_};

@@ -19,14 +19,12 @@ struct Digits {
 
 Digits take_digits(NumberReader& reader) {
     Digits digits;
-    for (int character = reader.peek(); is_digit(character); character = reader.peek()) {
-        const auto digit = static_cast<std::uint64_t>(character - '0');
-        reader.take();
+    reader.take_digits([&digits](int character) {
         ++digits.count;
         if (digits.magnitude <= kMagnitudeLimit) {
-            digits.magnitude = digits.magnitude * 10 + digit;
+            digits.magnitude = digits.magnitude * 10 + static_cast<std::uint64_t>(character - '0');
         }
-    }
+    });
     return digits;
 }
 

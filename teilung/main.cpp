@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <cstdlib>
-#include <variant>
 
 #include "dialogue.hpp"
 #include "division.hpp"
@@ -13,13 +12,12 @@ int main() {
     dialogue.prompt_then_read("Eingabe einer natuerlichen Zahl:\t\t", dividend);
     dialogue.prompt_then_read("Eingabe einer weiteren natuerlichen Zahl:\t", divisor);
 
-    const auto division = divide(dividend, divisor);
-    if (const auto* refusal = std::get_if<Refusal>(&division)) {
+    if (const auto refusal = refusal_of_division(dividend, divisor)) {
         dialogue.report(*refusal);
         dialogue.closing_pause();
         return EXIT_FAILURE;
     }
-    const auto [quotient, remainder] = std::get<Division>(division);
+    const auto [quotient, remainder] = divide(dividend, divisor);
 
     dialogue.end_line();
     dialogue.write(divisor);

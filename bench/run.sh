@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the programs, their floor programs and the number-code benchmark, measures each side
+# by side and prints one table of ratios against the floors.
+# Usage: bench/run.sh [runs]   (runs per timing, median taken; default 7)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-7}
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+bin=build/bench/bin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+instructions() {  # instructions from exec to exit of a command, its input from a file
+    local input=$1
+    shift
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" <"$input" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+median_of_runs() {  # median wall s, CPU s and peak KiB of a command over $runs runs
+    local input=$1
+    shift
+    for ((i = 0; i < runs; i++)); do "$bin/measure" "$input" "$@"; done | python3 -c '
+import statistics, sys
+rows = [list(map(float, line.split())) for line in sys.stdin]
+print(*(statistics.median(column) for column in zip(*rows)))'
+}
+
+rows=()
+add_row() { rows+=("$(printf '%s|%s|%s|%s|%s' "$@")"); }
+
+printf '3\n4\n' >"$work/rechteck"
+printf '17\n5\n' >"$work/teilung"
+printf '3\n8\n' >"$work/wechsel"
+for program in rechteck teilung wechsel; do
+    ours=$(instructions "$work/$program" "$bin/$program")
+    floor=$(instructions "$work/$program" "$bin/dialogue_floor" "$program")
+    add_row "instructions, $program dialogue" "$ours" "$floor" \
+        "$(python3 -c "print(f'{$ours / $floor:.3f}')")" "<= 1.25"
+done
+
+{ head -c 100000000 /dev/zero | tr '\0' ' '; printf '3\n8\n'; } >"$work/spaces"
+read -r ours_wall ours_cpu ours_kib < <(median_of_runs "$work/spaces" "$bin/wechsel")
+read -r floor_wall floor_cpu floor_kib < <(median_of_runs "$work/spaces" "$bin/read_floor")
+ratio() { python3 -c "print(f'{$1 / $2:.3f}')"; }
+add_row "wall s, 100 MB of white space" "$ours_wall" "$floor_wall" "$(ratio "$ours_wall" "$floor_wall")" "<= 1.2"
+add_row "CPU s, 100 MB of white space" "$ours_cpu" "$floor_cpu" "$(ratio "$ours_cpu" "$floor_cpu")" "<= 1.2"
+add_row "peak KiB, 100 MB of white space" "${ours_kib%.*}" "${floor_kib%.*}" \
+    "+$(python3 -c "print(int($ours_kib - $floor_kib))") KiB" "<= +1024 KiB"
+
+"$bin/number_code_benchmark" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$work/numbers.json" 2>/dev/null
+while IFS='|' read -r name ours floor; do
+    add_row "ns per pass, $name" "$ours" "$floor" "$(ratio "$ours" "$floor")" "<= 1.0"
+done < <(python3 - "$work/numbers.json" <<'PY'
+import json, sys
+medians = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+           if b.get("aggregate_name") == "median"}
+for name, ours, theirs in [("whole-number reading vs strtol", "WholeNumberReading_Ours", "WholeNumberReading_Strtol"),
+                           ("decimal reading vs strtof", "DecimalNumberReading_Ours", "DecimalNumberReading_Strtof"),
+                           ("decimal writing vs snprintf %g", "DecimalNumberWriting_Ours", "DecimalNumberWriting_Snprintf")]:
+    print(f"{name}|{medians[ours]:.0f}|{medians[theirs]:.0f}")
+PY
+)
+
+printf '| %s | %s | %s | %s | %s |\n' "measure" "ours" "floor" "ratio" "goal"
+printf '|---|---|---|---|---|\n'
+for row in "${rows[@]}"; do
+    IFS='|' read -r a b c d e <<<"$row"
+    printf '| %s | %s | %s | %s | %s |\n' "$a" "$b" "$c" "$d" "$e"
+done
