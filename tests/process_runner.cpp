@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "program_command.hpp"
+
 extern char** environ;
 
 namespace console::testing {
@@ -135,10 +137,10 @@ pid_t spawn(const std::string& program, const Streams& streams) {
     if (streams.input_writer.get() >= 0) {
         posix_spawn_file_actions_addclose(&actions, streams.input_writer.get());
     }
-    std::array<char*, 2> argv{const_cast<char*>(program.c_str()), nullptr};
+    std::vector<std::string> command = program_command(program);
+    const std::vector<char*> argv = argv_of(command);
     pid_t pid = 0;
-    const int failure =
-        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failure = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     errno = failure;
     check(failure == 0, "posix_spawn");

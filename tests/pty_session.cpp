@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "program_command.hpp"
+
 namespace console::testing {
 
 using Clock = std::chrono::steady_clock;
@@ -20,7 +22,8 @@ PtySession::PtySession(const std::string& program) {
         throw std::runtime_error("forkpty failed");
     }
     if (pid_ == 0) {
-        ::execl(program.c_str(), program.c_str(), nullptr);
+        std::vector<std::string> command = program_command(program);
+        ::execvp(command.front().c_str(), argv_of(command).data());
         ::_exit(127);
     }
 }

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Runs the same dialogues through the programs of two builds, the second under an emulator,
+and fails on any difference in standard output, standard error or exit status.
+
+Usage: compare_architectures.py NATIVE_BIN EMULATED_BIN [generated dialogues per program]
+"""
+import concurrent.futures
+import random
+import struct
+import subprocess
+import sys
+
+EMULATOR = ["qemu-aarch64", "-L", "/usr/aarch64-linux-gnu"]
+
+WHOLE_ENTRIES = ["17", "5", "-17", "-5", "0", "3", "7", "-3", "-2147483648", "2147483647",
+                 "-1", "1", "2147483648", "abc", "12abc", "0x1A", "2.5", "1e3", "- 12", "007"]
+DECIMAL_ENTRIES = ["3", "4", "6", "8", "2.5", "1.5", "1", "10", "0", "-3", "-4", "1e19", "1e-30",
+                   "1e-40", "1e39", "-1e39", "1e20", "3e38", "-3.75", ".5", "5.", "-.5", "1E+3",
+                   "2.5e-3", "0.1", "-0", "1234567", "123456789012345678901234567890", "3,5",
+                   "1.2.3", "0x10", "inf", ".", "1e", "1e+", "3.40282357e38", "3.4028237e38",
+                   "2e-45", "1e-45", "1e-50", "-1e-50", "1e5000", "0e5000", "99e4931"]
+
+
+def random_decimal(rng):
+    kind = rng.randrange(4)
+    if kind == 0:
+        bits = rng.getrandbits(32)
+        value = struct.unpack("<f", struct.pack("<I", bits))[0]
+        return "%.9g" % value if value == value and abs(value) != float("inf") else "1"
+    if kind == 1:
+        return "%d.%0*d" % (rng.randrange(-10**6, 10**6), rng.randrange(1, 8), rng.randrange(10**7))
+    if kind == 2:
+        return "%de%d" % (rng.randrange(1, 10**9), rng.randrange(-60, 40))
+    return str(rng.uniform(-1e4, 1e4))
+
+
+def random_whole(rng):
+    return str(rng.choice([rng.randrange(-2**31, 2**31), rng.randrange(-100, 100)]))
+
+
+def dialogues(per_program):
+    rng = random.Random(20261215)
+    for program, entries, generate in [("rechteck", DECIMAL_ENTRIES, random_decimal),
+                                       ("teilung", WHOLE_ENTRIES, random_whole),
+                                       ("wechsel", WHOLE_ENTRIES, random_whole)]:
+        for first in entries:
+            yield program, first + "\n" + entries[(len(first) * 7) % len(entries)] + "\n"
+        for _ in range(per_program):
+            yield program, generate(rng) + "\n" + generate(rng) + "\n"
+
+
+def run(command, text):
+    done = subprocess.run(command, input=text.encode(), capture_output=True, timeout=60)
+    return done.stdout, done.stderr, done.returncode
+
+
+def compare(native_bin, emulated_bin, program, text):
+    native = run([f"{native_bin}/{program}"], text)
+    emulated = run(EMULATOR + [f"{emulated_bin}/{program}"], text)
+    return None if native == emulated else (program, text, native, emulated)
+
+
+def main():
+    native_bin, emulated_bin = sys.argv[1], sys.argv[2]
+    per_program = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
+    cases = list(dialogues(per_program))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        results = list(pool.map(lambda case: compare(native_bin, emulated_bin, *case), cases))
+    differences = [result for result in results if result]
+    for program, text, native, emulated in differences[:10]:
+        print(f"{program} {text!r}:\n  native   {native!r}\n  emulated {emulated!r}")
+    print(f"{len(cases) - len(differences)} passed, {len(differences)} failed")
+    return 1 if differences else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
