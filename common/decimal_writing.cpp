@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <ranges>
 
 #include "extended.hpp"
 #include "power_of_ten.hpp"
@@ -26,8 +27,8 @@ struct SixDigits {
 SixDigits digits_of(std::int64_t whole, int exponent) {
     SixDigits six;
     six.exponent = exponent;
-    for (auto digit = six.digits.rbegin(); digit != six.digits.rend(); ++digit) {
-        *digit = static_cast<char>('0' + whole % 10);
+    for (char& digit : std::ranges::reverse_view(six.digits)) {
+        digit = static_cast<char>('0' + whole % 10);
         whole /= 10;
     }
     return six;

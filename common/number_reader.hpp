@@ -4,17 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include "characters.hpp"
 #include "text_reader.hpp"
 
 namespace console {
-
-constexpr bool is_digit(int character) {
-    return character >= '0' && character <= '9';
-}
-
-constexpr bool is_white_space(int character) {
-    return character == ' ' || (character >= '\t' && character <= '\r');
-}
 
 // The reader that serves every number read: good until a read fails or meets the end of input,
 // stopped for the rest of the run after that.
@@ -62,9 +55,7 @@ class NumberReader {
     [[nodiscard]] std::string_view unread() const { return text_.unread(); }
 
   private:
-    void skip_white_space() {
-        text_.take_while([](int character) { return is_white_space(character); }, [](int) {});
-    }
+    void skip_white_space() { text_.skip_white_space(); }
 
     TextReader text_;
     bool stopped_ = false;

@@ -1,6 +1,41 @@
 #include "text_reader.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "characters.hpp"
+
 namespace console {
+
+namespace {
+
+// Passes whole words of spaces at once: long runs of white space are mostly spaces.
+const char* past_words_of_spaces(const char* at, const char* last) {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020;
+    std::uint64_t word = 0;
+    while (last - at >= static_cast<std::ptrdiff_t>(sizeof word)) {
+        std::memcpy(&word, at, sizeof word);
+        if (word != kSpaces) {
+            break;
+        }
+        at += sizeof word;
+    }
+    return at;
+}
+
+}  // namespace
+
+void TextReader::skip_white_space() {
+    do {
+        const char* const last = buffer_.data() + end_;
+        const char* at = past_words_of_spaces(buffer_.data() + begin_, last);
+        while (at != last && is_white_space(*at)) {
+            ++at;
+        }
+        begin_ = static_cast<std::size_t>(at - buffer_.data());
+    } while (begin_ == end_ && refill() != kEnd);
+}
 
 int TextReader::refill() {
     while (begin_ == end_) {

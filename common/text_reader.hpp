@@ -36,6 +36,8 @@ class TextReader {
             begin_ = static_cast<std::size_t>(at - buffer_.data());
         } while (begin_ == end_ && refill() != kEnd);
     }
+    // Takes white space, reading on as needed.
+    void skip_white_space();
     // What the buffer holds and nothing has taken yet.
     [[nodiscard]] std::string_view unread() const {
         return {buffer_.data() + begin_, end_ - begin_};
