@@ -1,11 +1,11 @@
 #include "decimal_writing.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <ranges>
 
 #include "extended.hpp"
 #include "power_of_ten.hpp"
@@ -27,10 +27,10 @@ struct SixDigits {
 SixDigits digits_of(std::int64_t whole, int exponent) {
     SixDigits six;
     six.exponent = exponent;
-    for (char& digit : std::ranges::reverse_view(six.digits)) {
+    std::for_each(six.digits.rbegin(), six.digits.rend(), [&whole](char& digit) {
         digit = static_cast<char>('0' + whole % 10);
         whole /= 10;
-    }
+    });
     return six;
 }
 
