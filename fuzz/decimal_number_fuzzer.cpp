@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "characters.hpp"
 #include "chunked_source.hpp"
 #include "decimal_reading.hpp"
 #include "number_reader.hpp"
@@ -15,17 +16,13 @@ namespace {
 
 using console::fuzzing::require;
 
-bool is_space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
+using console::is_digit;
+using console::is_white_space;
 
 class Scan {
   public:
     explicit Scan(std::string_view text) : text_(text) {}
-    bool take_if(bool (*matches)(char)) {
+    bool take_if(bool (*matches)(int)) {
         if (at_ < text_.size() && matches(text_[at_])) {
             compact_ += text_[at_++];
             return true;
@@ -33,7 +30,7 @@ class Scan {
         return false;
     }
     void skip_spaces() {
-        while (at_ < text_.size() && is_space(text_[at_])) {
+        while (at_ < text_.size() && is_white_space(text_[at_])) {
             ++at_;
         }
     }
@@ -58,15 +55,15 @@ class Scan {
 std::string check_grammar(std::string_view taken, bool succeeded) {
     Scan scan(taken);
     scan.skip_spaces();
-    if (scan.take_if([](char c) { return c == '-' || c == '+'; })) {
+    if (scan.take_if([](int c) { return c == '-' || c == '+'; })) {
         scan.skip_spaces();
     }
     std::size_t digits = scan.digits();
-    if (scan.take_if([](char c) { return c == '.'; })) {
+    if (scan.take_if([](int c) { return c == '.'; })) {
         digits += scan.digits();
     }
-    if (digits > 0 && scan.take_if([](char c) { return c == 'e' || c == 'E'; })) {
-        scan.take_if([](char c) { return c == '-' || c == '+'; });
+    if (digits > 0 && scan.take_if([](int c) { return c == 'e' || c == 'E'; })) {
+        scan.take_if([](int c) { return c == '-' || c == '+'; });
         const std::size_t exponent_digits = scan.digits();
         require(exponent_digits > 0 || !succeeded, "an exponent has digits");
         digits += exponent_digits;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "characters.hpp"
 #include "chunked_source.hpp"
 #include "decimal_writing.hpp"
 
@@ -14,9 +15,7 @@ namespace {
 
 using console::fuzzing::require;
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
+using console::is_digit;
 
 // The decimal exponent of the text's leading digit, checking the forms on the way: fixed
 // ("-0.00123", "123.4", "5") or exponent ("1.5e+07", "2e-05").

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "characters.hpp"
 #include "chunked_source.hpp"
 #include "number_reader.hpp"
 #include "whole_number.hpp"
@@ -11,24 +12,20 @@ namespace {
 
 using console::fuzzing::require;
 
-bool is_space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
+using console::is_digit;
+using console::is_white_space;
 
 // The value that the taken text stands for, checked against the grammar: white space, an
 // optional sign and the white space after it, then digits and nothing else.
 void check_taken(std::string_view taken, bool succeeded, std::int32_t value) {
     std::size_t at = 0;
-    while (at < taken.size() && is_space(taken[at])) {
+    while (at < taken.size() && is_white_space(taken[at])) {
         ++at;
     }
     const bool negative = at < taken.size() && taken[at] == '-';
     if (at < taken.size() && (taken[at] == '-' || taken[at] == '+')) {
         ++at;
-        while (at < taken.size() && is_space(taken[at])) {
+        while (at < taken.size() && is_white_space(taken[at])) {
             ++at;
         }
     }
