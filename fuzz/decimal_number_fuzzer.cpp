@@ -11,6 +11,7 @@
 #include "decimal_reading.hpp"
 #include "number_reader.hpp"
 #include "single_steps.hpp"
+#include "taken_text.hpp"
 
 namespace {
 
@@ -79,17 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::fuzzing::ChunkedSource source(data, size);
     console::InputChannel channel(source);
     console::NumberReader reader(channel);
-    std::size_t position = 0;
+    console::fuzzing::TakenText taken(source);
     for (int read = 0; read < 6 && !reader.stopped(); ++read) {
         float value = std::numeric_limits<float>::quiet_NaN();
         read_decimal_number(reader, value);
-        const std::string& text = source.text();
-        require(text.ends_with(reader.unread()), "the buffer holds the untaken rest");
-        const std::size_t next = text.size() - reader.unread().size();
         const bool succeeded = !std::isnan(value);
-        const std::string entry =
-            check_grammar(std::string_view(text).substr(position, next - position), succeeded);
-        position = next;
+        const std::string entry = check_grammar(taken.since_last(reader), succeeded);
         if (succeeded) {
             const double exact = std::strtod(entry.c_str(), nullptr);
             require(console::fuzzing::single_steps(value, static_cast<float>(exact)) <= 1,

@@ -6,6 +6,7 @@
 #include "characters.hpp"
 #include "chunked_source.hpp"
 #include "number_reader.hpp"
+#include "taken_text.hpp"
 #include "whole_number.hpp"
 
 namespace {
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::fuzzing::ChunkedSource source(data, size);
     console::InputChannel channel(source);
     console::NumberReader reader(channel);
-    std::size_t position = 0;
+    console::fuzzing::TakenText taken(source);
     for (int read = 0; read < 6; ++read) {
         const bool was_stopped = reader.stopped();
         const std::size_t reads_before = source.reads();
@@ -63,12 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(value == 0x5a5a5a5a, "a skipped read leaves its variable");
             continue;
         }
-        const std::string& text = source.text();
-        require(text.ends_with(reader.unread()), "the buffer holds the untaken rest");
-        const std::size_t next = text.size() - reader.unread().size();
-        const bool succeeded = value != 0x5a5a5a5a;
-        check_taken(std::string_view(text).substr(position, next - position), succeeded, value);
-        position = next;
+        check_taken(taken.since_last(reader), value != 0x5a5a5a5a, value);
     }
     return 0;
 }
