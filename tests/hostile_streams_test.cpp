@@ -47,10 +47,12 @@ TEST_P(EveryProgram, InputBeyondEveryReadIsNoHang) {
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram,
                          ::testing::Values(RECHTECK_PATH, TEILUNG_PATH, WECHSEL_PATH));
 
-TEST(HostileInput, ClosedStandardInputIsTheEndOfInput) {
-    const auto result = run_program(WECHSEL_PATH, {.input = "", .input_kind = InputKind::closed});
-    EXPECT_EQ(result.out, wechsel_output("0", "0"));
-    expect_completed(result);
+TEST(HostileInput, UnreadableStandardInputIsTheEndOfInput) {
+    for (const InputKind kind : {InputKind::closed, InputKind::directory}) {
+        const auto result = run_program(WECHSEL_PATH, {.input = "", .input_kind = kind});
+        EXPECT_EQ(result.out, wechsel_output("0", "0"));
+        expect_completed(result);
+    }
 }
 
 TEST(HostileInput, NulAndHighBytesAreNoNumbers) {

@@ -102,6 +102,10 @@ void prepare_input(const RunOptions& options, Streams& streams) {
         }
         case InputKind::closed:
             break;
+        case InputKind::directory:
+            streams.input.reset(::open("/", O_RDONLY | O_DIRECTORY));
+            check(streams.input.get() >= 0, "open /");
+            break;
     }
 }
 

@@ -13,7 +13,7 @@ struct ProcessResult {
     long peak_resident_kib = -1;  // measured only when RunOptions::measure_when_shown is set
 };
 
-enum class InputKind { file, pipe, closed };
+enum class InputKind { file, pipe, closed, directory };
 enum class OutputKind { file, closed_pipe, dev_full };
 
 struct RunOptions {
