@@ -1,0 +1,234 @@
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "extended.hpp"
+#include "extended_parts.hpp"
+#include "fixed_point.hpp"
+
+namespace console {
+
+namespace {
+
+// ln 2 cut off after 512 bits, the most significant word first.
+constexpr std::array<std::uint64_t, 8> kLnTwo{
+    0xb172'17f7'd1cf'79ab, 0xc9e3'b398'03f2'f6af, 0x40f3'4326'7298'b62d, 0x8a0d'175b'8baa'fa2b,
+    0xe7b8'7620'6deb'ac98, 0x5595'52fb'4afa'1b10, 0xed2e'ae35'c138'2144, 0x2757'3b29'1169'b825};
+
+template <std::size_t N>
+constexpr Fixed<N> ln_two() {
+    static_assert(N - 1 <= kLnTwo.size());
+    Fixed<N> result;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        result.words[N - 2 - i] = kLnTwo[i];
+    }
+    return result;
+}
+
+// An approximation of value × 2^scale, off by at most `error` units of its last word.
+template <std::size_t N>
+struct Estimate {
+    Fixed<N> value;
+    std::uint64_t error = 0;
+    int scale = 0;
+};
+
+template <std::size_t N>
+Extended to_extended(const Fixed<N>& value, int scale) {
+    const bool negative = value.is_negative();
+    const Fixed<N> magnitude = negative ? -value : value;
+    if (magnitude.is_zero()) {
+        return Extended(std::uint64_t{0});
+    }
+    const int top = highest_bit(magnitude);
+    Wide significand{bits_from(magnitude, top - 63), bits_from(magnitude, top - 127)};
+    if (top > 127 && any_below(magnitude, top - 127)) {
+        significand.low |= 1U;
+    }
+    return rounded(negative, top - Fixed<N>::kFractionBits + scale, significand);
+}
+
+struct Rounding {
+    Extended value;
+    bool certain = false;
+};
+
+// Certain when both ends of the error bound round to the same value, and so does the exact one
+// between them.
+template <std::size_t N>
+Rounding rounding_of(const Estimate<N>& estimate) {
+    const Fixed<N> error = Fixed<N>::units(estimate.error);
+    const Extended::Bits low = to_extended(estimate.value - error, estimate.scale).bits();
+    const Extended::Bits high = to_extended(estimate.value + error, estimate.scale).bits();
+    return {to_extended(estimate.value, estimate.scale), low.negative == high.negative &&
+                                                             low.exponent == high.exponent &&
+                                                             low.significand == high.significand};
+}
+
+// Tries 128 fraction bits first, then 256 and 512 while the error bound leaves the rounding
+// open. Only ln 1 and e^0 are exact, and they are handled before, so a wide enough evaluation
+// always decides.
+template <typename Estimator>
+Extended correctly_rounded(Estimator estimator) {
+    if (const Rounding fast = rounding_of(estimator(std::integral_constant<std::size_t, 3>{}));
+        fast.certain) {
+        return fast.value;
+    }
+    if (const Rounding slower = rounding_of(estimator(std::integral_constant<std::size_t, 5>{}));
+        slower.certain) {
+        return slower.value;
+    }
+    return rounding_of(estimator(std::integral_constant<std::size_t, 9>{})).value;
+}
+
+template <std::size_t N>
+Fixed<N> signed_multiple(const Fixed<N>& value, std::int64_t factor) {
+    const Fixed<N> multiple =
+        times(value, static_cast<std::uint64_t>(factor < 0 ? -factor : factor));
+    return factor < 0 ? -multiple : multiple;
+}
+
+// √2 × 2^63, rounded down. Larger significands are halved, so that the reduced argument t lies
+// from about 0.707 to 1.414 and z = (t − 1) / (t + 1) below 0.172 in magnitude.
+constexpr std::uint64_t kSqrtTwoSignificand = 0xb504'f333'f9de'6484;
+
+// The series 2 (z + z^3/3 + z^5/5 + ...) of ln t, each power and quotient cut off.
+template <std::size_t N>
+Estimate<N> ln_of_reduced(const Fixed<N>& z) {
+    const Fixed<N> z_squared = z * z;
+    Fixed<N> series = z;
+    Fixed<N> power = z;
+    std::uint64_t terms = 0;
+    for (std::uint64_t k = 3;; k += 2) {
+        power = power * z_squared;
+        if (power.is_zero()) {
+            break;
+        }
+        series = series + divided(power, k);
+        ++terms;
+    }
+    return {series + series, 4 + 3 * terms, 0};
+}
+
+// ln x = E ln 2 + ln t for x = t × 2^E.
+template <std::size_t N>
+Estimate<N> ln_estimate(Unpacked x) {
+    const bool halved = x.significand > kSqrtTwoSignificand;
+    const std::int64_t exponent = x.exponent + (halved ? 1 : 0);
+    // t = significand ÷ one.
+    const Wide one = halved ? Wide{1, 0} : Wide{0, std::uint64_t{1} << 63U};
+    const Wide t{0, x.significand};
+    const bool below_one = less(t, one);
+    const Estimate<N> reduced = ln_of_reduced(
+        fraction<N>(below_one ? difference(one, t) : difference(t, one), sum(t, one)));
+    const Fixed<N> ln_t = below_one ? -reduced.value : reduced.value;
+    // Each unit of ln 2 cut off counts E times.
+    const auto multiples = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+    return {ln_t + signed_multiple(ln_two<N>(), exponent), reduced.error + multiples + 16, 0};
+}
+
+// significand × 2^shift in units of the last word, cut toward zero.
+template <std::size_t N>
+Fixed<N> placed(std::uint64_t significand, int shift) {
+    Fixed<N> result;
+    if (shift <= -64) {
+        return result;
+    }
+    if (shift < 0) {
+        result.words[0] = significand >> static_cast<unsigned>(-shift);
+        return result;
+    }
+    const auto index = static_cast<std::size_t>(shift / 64);
+    const auto offset = static_cast<unsigned>(shift % 64);
+    result.words[index] = significand << offset;
+    if (offset != 0 && index + 1 < N) {
+        result.words[index + 1] = significand >> (64U - offset);
+    }
+    return result;
+}
+
+// e^r = 1 + r + r^2/2! + ... for r from 0 to ln 2, each term cut off.
+template <std::size_t N>
+Estimate<N> exp_of_reduced(const Fixed<N>& r) {
+    Fixed<N> series = Fixed<N>::whole(1);
+    Fixed<N> term = series;
+    std::uint64_t terms = 0;
+    for (std::uint64_t n = 1;; ++n) {
+        term = divided(term * r, n);
+        if (term.is_zero()) {
+            break;
+        }
+        series = series + term;
+        ++terms;
+    }
+    return {series, 4 + 3 * terms, 0};
+}
+
+// e^x = 2^k e^r with r = x − k ln 2 from 0 to ln 2, for |x| below 2^14.
+template <std::size_t N>
+Estimate<N> exp_estimate(Unpacked x) {
+    Fixed<N> argument = placed<N>(x.significand, x.exponent - 63 + Fixed<N>::kFractionBits);
+    if (x.negative) {
+        argument = -argument;
+    }
+    // k from x's leading bits and 94548 / 2^16 close to 1 / ln 2, then corrected step by step.
+    const std::int64_t leading = static_cast<std::int64_t>(argument.words[N - 1]) * 65536 +
+                                 static_cast<std::int64_t>(argument.words[N - 2] >> 48U);
+    std::int64_t k = (leading * 94548) >> 32U;
+    const Fixed<N> ln2 = ln_two<N>();
+    Fixed<N> reduced = argument - signed_multiple(ln2, k);
+    std::uint64_t steps = 0;
+    for (; reduced.is_negative(); ++steps) {
+        reduced = reduced + ln2;
+        --k;
+    }
+    for (; !less(reduced, ln2); ++steps) {
+        reduced = reduced - ln2;
+        ++k;
+    }
+    const Estimate<N> series = exp_of_reduced(reduced);
+    // The units of ln 2 cut off, each step's and that of x, count twice: e^r stays below 2.
+    const auto multiples = static_cast<std::uint64_t>(k < 0 ? -k : k) + 2 * steps + 1;
+    return {series.value, series.error + 2 * multiples + 16, static_cast<int>(k)};
+}
+
+}  // namespace
+
+Extended ln(Extended x) {
+    const Extended::Bits bits = x.bits();
+    if (is_nan(bits) || (bits.negative && !is_zero(bits))) {
+        return kNotANumber;
+    }
+    if (is_zero(bits)) {
+        return -Extended::infinity();
+    }
+    if (is_infinite(bits) || x == Extended(std::uint64_t{1})) {
+        return is_infinite(bits) ? x : Extended(std::uint64_t{0});
+    }
+    const Unpacked argument = unpacked(bits);
+    return correctly_rounded(
+        [argument](auto words) { return ln_estimate<decltype(words)::value>(argument); });
+}
+
+Extended exp(Extended x) {
+    const Extended::Bits bits = x.bits();
+    if (is_nan(bits)) {
+        return kNotANumber;
+    }
+    if (is_infinite(bits)) {
+        return bits.negative ? Extended(std::uint64_t{0}) : x;
+    }
+    if (is_zero(bits)) {
+        return Extended(std::uint64_t{1});
+    }
+    const Unpacked argument = unpacked(bits);
+    // From 2^14 in magnitude on, e^x lies far outside the extended range.
+    if (argument.exponent >= 14) {
+        return argument.negative ? Extended(std::uint64_t{0}) : Extended::infinity();
+    }
+    return correctly_rounded(
+        [argument](auto words) { return exp_estimate<decltype(words)::value>(argument); });
+}
+
+}  // namespace console

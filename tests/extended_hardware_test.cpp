@@ -1,0 +1,304 @@
+// The extended arithmetic against the x87 hardware, operand by operand, bit for bit.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include "extended.hpp"
+#include "power_of_ten.hpp"
+
+namespace console {
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double");
+
+using Bits = Extended::Bits;
+
+long double hardware(Extended value) {
+    const Bits bits = value.bits();
+    long double result = 0.0L;
+    const auto sign_exponent =
+        static_cast<std::uint16_t>((bits.negative ? 0x8000U : 0U) | bits.exponent);
+    std::memcpy(&result, &bits.significand, sizeof bits.significand);
+    std::memcpy(reinterpret_cast<char*>(&result) + 8, &sign_exponent, sizeof sign_exponent);
+    return result;
+}
+
+Extended from_hardware(long double value) {
+    std::uint64_t significand = 0;
+    std::uint16_t sign_exponent = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof sign_exponent);
+    return Extended::from_bits({(sign_exponent & 0x8000U) != 0,
+                                static_cast<std::uint16_t>(sign_exponent & 0x7FFFU), significand});
+}
+
+// The same bits, or both NaN: callers give a NaN no sign.
+bool same(Extended ours, long double theirs) {
+    const Bits bits = ours.bits();
+    if (std::isnan(theirs)) {
+        return bits.exponent == Extended::kSpecialExponent && (bits.significand << 1U) != 0;
+    }
+    const Bits expected = from_hardware(theirs).bits();
+    return bits.negative == expected.negative && bits.exponent == expected.exponent &&
+           bits.significand == expected.significand;
+}
+
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63U;
+constexpr std::uint16_t kLargestExponent = 0x7FFE;
+
+Extended make(bool negative, std::uint16_t exponent, std::uint64_t significand) {
+    // Canonical encodings only: the integer bit is set exactly for normal values.
+    if (exponent == 0) {
+        significand &= ~kIntegerBit;
+    } else if (exponent != Extended::kSpecialExponent) {
+        significand |= kIntegerBit;
+    }
+    return Extended::from_bits({negative, exponent, significand});
+}
+
+const std::array<Extended, 20> kEdges{make(false, 0, 0),
+                                      make(true, 0, 0),
+                                      Extended::infinity(),
+                                      -Extended::infinity(),
+                                      make(false, 0, 1),
+                                      make(true, 0, 1),
+                                      make(false, 0, kIntegerBit - 1),
+                                      make(false, 1, kIntegerBit),
+                                      make(true, 1, kIntegerBit),
+                                      make(false, 1, ~std::uint64_t{0}),
+                                      make(false, kLargestExponent, ~std::uint64_t{0}),
+                                      make(true, kLargestExponent, ~std::uint64_t{0}),
+                                      make(false, kLargestExponent, kIntegerBit),
+                                      make(false, Extended::kBias, kIntegerBit),
+                                      make(true, Extended::kBias, kIntegerBit),
+                                      make(false, Extended::kBias, ~std::uint64_t{0}),
+                                      make(false, Extended::kBias - 1, ~std::uint64_t{0}),
+                                      make(false, Extended::kBias, kIntegerBit + 1),
+                                      make(false, 0, kIntegerBit >> 1U),
+                                      make(false, 2, kIntegerBit)};
+
+class Operands {
+  public:
+    explicit Operands(std::uint64_t seed) : random_(seed) {}
+
+    std::uint64_t bits() { return random_(); }
+    int below(int bound) { return static_cast<int>(random_() % static_cast<unsigned>(bound)); }
+
+    // Any value, by kinds that reach every rounding case.
+    Extended any() {
+        switch (below(6)) {
+            case 0:
+                return kEdges[static_cast<std::size_t>(below(kEdges.size()))];
+            case 1:
+                return make(sign(), exponent_near(Extended::kBias, 70), significand());
+            case 2:
+                return make(sign(), exponent_near(1, 70), significand());
+            case 3:
+                return make(sign(), exponent_near(kLargestExponent, 70), significand());
+            case 4:
+                return make(sign(), exponent_near(Extended::kBias, 70), short_significand());
+            default:
+                return make(sign(), static_cast<std::uint16_t>(below(kLargestExponent + 1)),
+                            significand());
+        }
+    }
+
+    // A partner for `first` with a nearby exponent, or one whose exponents add up to near the
+    // overflow or underflow threshold, or any value.
+    Extended partner(Extended first) {
+        const Bits bits = first.bits();
+        const int exponent = bits.exponent;
+        switch (below(5)) {
+            case 0:
+                return make(sign(), exponent_near(exponent, 3),
+                            bits.significand ^ (random_() & 0xFFFFU));
+            case 1:
+                return make(sign(), exponent_near(exponent, 66), significand());
+            case 2:
+                return make(sign(), exponent_near(2 * Extended::kBias + 1 - exponent, 3),
+                            significand());
+            case 3:
+                return make(
+                    sign(),
+                    exponent_near(1 + Extended::kBias - 64 - exponent + Extended::kBias, 70),
+                    short_significand());
+            default:
+                return any();
+        }
+    }
+
+  private:
+    bool sign() { return (random_() & 1U) != 0; }
+    // Random bits, or runs of ones or zeros where carries and ties happen.
+    std::uint64_t significand() {
+        switch (below(4)) {
+            case 0:
+                return ~std::uint64_t{0} << static_cast<unsigned>(below(64));
+            case 1:
+                return kIntegerBit | (random_() & 0xFFU) << static_cast<unsigned>(below(56));
+            default:
+                return random_();
+        }
+    }
+    // At most 33 significant bits, so that products fall exactly halfway.
+    std::uint64_t short_significand() { return ((random_() >> 31U) | 1U) << 31U; }
+    std::uint16_t exponent_near(int centre, int spread) {
+        const int exponent = centre - spread + below(2 * spread + 1);
+        return static_cast<std::uint16_t>(exponent < 0                  ? 0
+                                          : exponent > kLargestExponent ? kLargestExponent
+                                                                        : exponent);
+    }
+
+    std::mt19937_64 random_;
+};
+
+constexpr int kPairs = 20'000'000;
+
+template <typename Ours, typename Theirs>
+void compare_operation(const char* name, std::uint64_t seed, Ours ours, Theirs theirs) {
+    Operands operands(seed);
+    int differences = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        const Extended a = operands.any();
+        const Extended b = (i & 1) != 0 ? operands.partner(a) : operands.any();
+        if (!same(ours(a, b), theirs(hardware(a), hardware(b))) && ++differences <= 5) {
+            ADD_FAILURE() << name << " " << std::hexfloat << hardware(a) << " " << hardware(b);
+        }
+    }
+    EXPECT_EQ(differences, 0) << name;
+}
+
+TEST(ExtendedAgainstHardware, AddsExactlyLikeIt) {
+    compare_operation("+", 1, std::plus<>(), std::plus<>());
+}
+
+TEST(ExtendedAgainstHardware, MultipliesExactlyLikeIt) {
+    compare_operation("*", 2, std::multiplies<>(), std::multiplies<>());
+}
+
+TEST(ExtendedAgainstHardware, DividesExactlyLikeIt) {
+    compare_operation("/", 3, std::divides<>(), std::divides<>());
+}
+
+TEST(ExtendedAgainstHardware, ComparesAndNegatesLikeIt) {
+    Operands operands(4);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const Extended a = operands.any();
+        const Extended b = (i & 1) != 0 ? operands.partner(a) : a;
+        const long double x = hardware(a);
+        const long double y = hardware(b);
+        ASSERT_EQ(a == b, x == y) << std::hexfloat << x << " " << y;
+        ASSERT_EQ(a < b, x < y) << std::hexfloat << x << " " << y;
+        ASSERT_EQ(a > b, x > y) << std::hexfloat << x << " " << y;
+        ASSERT_TRUE(same(-a, -x)) << std::hexfloat << x;
+    }
+}
+
+// Values around the rounding points of narrower formats: in their subnormal range and near
+// their overflow threshold, and with the bits below their precision exactly halfway.
+Extended near_narrow_range(Operands& operands, int min_exponent, int max_exponent, int precision) {
+    const int centres[] = {0, min_exponent, min_exponent - precision, max_exponent, 62};
+    const int exponent = centres[operands.below(5)] - 4 + operands.below(9);
+    std::uint64_t significand = operands.bits();
+    if (operands.below(2) == 0) {
+        const unsigned halfway_bit = static_cast<unsigned>(63 - precision - operands.below(2));
+        significand = (significand & ~((std::uint64_t{1} << (halfway_bit + 1)) - 1)) |
+                      std::uint64_t{1} << halfway_bit;
+    }
+    return make(operands.below(2) == 0, static_cast<std::uint16_t>(exponent + Extended::kBias),
+                significand);
+}
+
+TEST(ExtendedAgainstHardware, ConvertsToNarrowerFormatsLikeIt) {
+    Operands operands(5);
+    int differences = 0;
+    for (int i = 0; i < 4'000'000; ++i) {
+        const Extended toward_double =
+            (i & 1) != 0 ? operands.any() : near_narrow_range(operands, -1022, 1023, 53);
+        const Extended toward_single =
+            (i & 1) != 0 ? operands.any() : near_narrow_range(operands, -126, 127, 24);
+        const double expected_double = static_cast<double>(hardware(toward_double));
+        const float expected_single = static_cast<float>(hardware(toward_single));
+        const double double_value = toward_double.to_double();
+        const float single_value = toward_single.to_single();
+        const bool double_same = std::isnan(expected_double)
+                                     ? std::isnan(double_value)
+                                     : std::memcmp(&double_value, &expected_double, 8) == 0;
+        const bool single_same = std::isnan(expected_single)
+                                     ? std::isnan(single_value)
+                                     : std::memcmp(&single_value, &expected_single, 4) == 0;
+        if ((!double_same || !single_same) && ++differences <= 5) {
+            ADD_FAILURE() << std::hexfloat << hardware(toward_double) << " "
+                          << hardware(toward_single);
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(ExtendedAgainstHardware, ConvertsFromNarrowerFormatsLikeIt) {
+    Operands operands(6);
+    for (int i = 0; i < 4'000'000; ++i) {
+        const std::uint64_t bits = operands.bits();
+        double double_value = 0.0;
+        float single_value = 0.0F;
+        std::memcpy(&double_value, &bits, sizeof double_value);
+        std::memcpy(&single_value, &bits, sizeof single_value);
+        ASSERT_TRUE(same(Extended(double_value), static_cast<long double>(double_value))) << bits;
+        ASSERT_TRUE(same(Extended(single_value), static_cast<long double>(single_value))) << bits;
+        const std::uint64_t whole = bits >> static_cast<unsigned>(operands.below(64));
+        ASSERT_TRUE(same(Extended(whole), static_cast<long double>(whole))) << whole;
+    }
+}
+
+// Values with whole parts within 64 bits, near and at halves.
+TEST(ExtendedAgainstHardware, RoundsToWholeNumbersAndTellsExponentsLikeIt) {
+    Operands operands(7);
+    for (int i = 0; i < 4'000'000; ++i) {
+        const Extended any = operands.any();
+        const long double x = hardware(any);
+        if (std::isfinite(x) && x != 0.0L) {
+            ASSERT_EQ(any.binary_exponent(), std::ilogb(x)) << std::hexfloat << x;
+        }
+        const Extended in_range = make(
+            operands.below(2) == 0,
+            static_cast<std::uint16_t>(Extended::kBias - 3 + operands.below(65)),
+            operands.below(2) == 0 ? operands.bits()
+                                   : operands.bits() & ~std::uint64_t{0} << operands.below(64));
+        ASSERT_EQ(in_range.to_whole(), std::llrint(hardware(in_range)))
+            << std::hexfloat << hardware(in_range);
+    }
+    EXPECT_EQ(Extended().binary_exponent(), std::numeric_limits<int>::min());
+    EXPECT_EQ(Extended::infinity().binary_exponent(), std::numeric_limits<int>::max());
+}
+
+TEST(ExtendedAgainstHardware, CutsToSingleLikeTruncatingTheHardwareSignificand) {
+    Operands operands(8);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const Extended value =
+            make(operands.below(2) == 0,
+                 static_cast<std::uint16_t>(Extended::kBias - 126 + operands.below(254)),
+                 operands.bits());
+        int exponent = 0;
+        const long double fraction = std::frexp(hardware(value), &exponent);
+        const float expected =
+            std::ldexp(static_cast<float>(std::trunc(std::ldexp(fraction, 24))), exponent - 24);
+        ASSERT_EQ(value.cut_to_single(), expected) << std::hexfloat << hardware(value);
+    }
+}
+
+TEST(PowerOfTenOnHardware, FactorsAreTheCompilersNearestValues) {
+    const std::array<long double, 10> literals{1e8L,   1e16L,  1e32L,   1e64L,   1e128L,
+                                               1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
+    for (std::size_t i = 0; i < literals.size(); ++i) {
+        EXPECT_TRUE(same(power_of_ten(std::uint64_t{8} << i), literals[i])) << i;
+    }
+}
+
+}  // namespace
+}  // namespace console
