@@ -30,7 +30,7 @@ class Extended {
         : Extended(from_binary(std::bit_cast<std::uint64_t>(value), kDouble)) {}
 
     static constexpr Extended from_bits(Bits bits) { return Extended(bits); }
-    constexpr Bits bits() const {
+    [[nodiscard]] constexpr Bits bits() const {
         return {(sign_exponent_ & kSignBit) != 0,
                 static_cast<std::uint16_t>(sign_exponent_ & kSpecialExponent), significand_};
     }
@@ -50,17 +50,17 @@ class Extended {
     friend bool operator==(Extended a, Extended b);
     friend std::partial_ordering operator<=>(Extended a, Extended b);
 
-    double to_double() const;
-    float to_single() const;
+    [[nodiscard]] double to_double() const;
+    [[nodiscard]] float to_single() const;
     // Nearest whole number, ties to even; the value must lie within the range of the result.
-    std::int64_t to_whole() const;
+    [[nodiscard]] std::int64_t to_whole() const;
 
-    bool negative() const { return bits().negative; }
+    [[nodiscard]] bool negative() const { return bits().negative; }
     // E for a magnitude from 2^E to below 2^(E+1); above every finite one's for an infinity,
     // below every finite one's for zero.
-    int binary_exponent() const;
+    [[nodiscard]] int binary_exponent() const;
     // Cut toward zero to single precision, for magnitudes within the normal range of single.
-    float cut_to_single() const;
+    [[nodiscard]] float cut_to_single() const;
 
   private:
     static constexpr std::uint16_t kSignBit = 0x8000;

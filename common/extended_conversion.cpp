@@ -32,11 +32,11 @@ struct BinaryFormat {
     int max_exponent;
     unsigned width;
 
-    std::uint64_t infinity() const {
+    [[nodiscard]] std::uint64_t infinity() const {
         return ((std::uint64_t{1} << (width - static_cast<unsigned>(precision))) - 1)
                << static_cast<unsigned>(precision - 1);
     }
-    std::uint64_t sign() const { return std::uint64_t{1} << (width - 1); }
+    [[nodiscard]] std::uint64_t sign() const { return std::uint64_t{1} << (width - 1); }
 };
 
 constexpr BinaryFormat kDoubleFormat{53, -1022, 1023, 64};

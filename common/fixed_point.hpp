@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -28,15 +29,11 @@ struct Fixed {
         return result;
     }
 
-    constexpr bool is_zero() const {
-        for (const std::uint64_t word : words) {
-            if (word != 0) {
-                return false;
-            }
-        }
-        return true;
+    [[nodiscard]] constexpr bool is_zero() const {
+        return std::all_of(words.begin(), words.end(),
+                           [](std::uint64_t word) { return word == 0; });
     }
-    constexpr bool is_negative() const { return (words[N - 1] >> 63U) != 0; }
+    [[nodiscard]] constexpr bool is_negative() const { return (words[N - 1] >> 63U) != 0; }
 };
 
 template <std::size_t N>
