@@ -48,9 +48,10 @@ ratio() { python3 -c "print(f'{$1 / $2:.3f}')"; }
 add_row "wall s, 100 MB of white space" "$ours_wall" "$floor_wall" "$(ratio "$ours_wall" "$floor_wall")" "<= 1.2"
 add_row "CPU s, 100 MB of white space" "$ours_cpu" "$floor_cpu" "$(ratio "$ours_cpu" "$floor_cpu")" "<= 1.2"
 add_row "peak KiB, 100 MB of white space" "${ours_kib%.*}" "${floor_kib%.*}" \
-    "+$(python3 -c "print(int($ours_kib - $floor_kib))") KiB" "<= +1024 KiB"
+    "$(python3 -c "print(f'{int($ours_kib - $floor_kib):+d} KiB')")" "<= +1024 KiB"
 
 "$bin/number_code_benchmark" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_format=json >"$work/numbers.json" 2>/dev/null
 while IFS='|' read -r name ours floor; do
     add_row "ns per pass, $name" "$ours" "$floor" "$(ratio "$ours" "$floor")" "<= 1.0"

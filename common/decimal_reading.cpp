@@ -45,12 +45,11 @@ void add_digit(Significand& significand, int digit, bool in_fraction) {
 
 // Takes digits of the integer part or the fraction; returns whether there was any.
 bool take_significand_digits(NumberReader& reader, Entry& entry, bool in_fraction) {
-    const std::uint64_t before = entry.digit_count;
-    reader.take_digits([&entry, in_fraction](int character) {
-        ++entry.digit_count;
+    const std::uint64_t taken = reader.take_digits([&entry, in_fraction](int character) {
         add_digit(entry.significand, character - '0', in_fraction);
     });
-    return entry.digit_count != before;
+    entry.digit_count += taken;
+    return taken != 0;
 }
 
 bool take_mantissa(NumberReader& reader, Entry& entry) {
@@ -75,14 +74,13 @@ bool take_exponent(NumberReader& reader, Entry& entry) {
         reader.take();
     }
     constexpr auto kSaturation = static_cast<std::int64_t>(kLargestTenExponent);
-    const std::uint64_t before = entry.digit_count;
-    reader.take_digits([&entry](int character) {
-        ++entry.digit_count;
+    const std::uint64_t taken = reader.take_digits([&entry](int character) {
         if (entry.exponent <= kSaturation) {
             entry.exponent = entry.exponent * 10 + (character - '0');
         }
     });
-    const bool any = entry.digit_count != before;
+    entry.digit_count += taken;
+    const bool any = taken != 0;
     if (sign == '-') {
         entry.exponent = -entry.exponent;
     }

@@ -40,8 +40,8 @@ class NumberReader {
     int peek() { return text_.peek(); }
     void take() { text_.take(); }
     template <typename Consumer>
-    void take_digits(Consumer consume) {
-        text_.take_while([](int character) { return is_digit(character); }, consume);
+    std::uint64_t take_digits(Consumer consume) {
+        return text_.take_while([](int character) { return is_digit(character); }, consume);
     }
 
     // Ends a read: a failure, or the end of input met anywhere in it, stops the reader.
@@ -55,7 +55,16 @@ class NumberReader {
     [[nodiscard]] std::string_view unread() const { return text_.unread(); }
 
   private:
-    void skip_white_space() { text_.skip_white_space(); }
+    // Between entries white space is mostly a line end or a blank, passed here; longer runs go
+    // to the reader's word-at-a-time skip.
+    void skip_white_space() {
+        if (is_white_space(peek())) {
+            take();
+            if (is_white_space(peek())) {
+                text_.skip_white_space();
+            }
+        }
+    }
 
     TextReader text_;
     bool stopped_ = false;

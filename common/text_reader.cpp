@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "characters.hpp"
 
@@ -28,9 +29,8 @@ const char* past_words_of_spaces(const char* at, const char* last) {
 
 void TextReader::skip_white_space() {
     do {
-        const char* const last = buffer_.data() + end_;
-        const char* at = past_words_of_spaces(buffer_.data() + begin_, last);
-        while (at != last && is_white_space(*at)) {
+        const char* at = past_words_of_spaces(buffer_.data() + begin_, buffer_.data() + end_);
+        while (is_white_space(*at)) {
             ++at;
         }
         begin_ = static_cast<std::size_t>(at - buffer_.data());
@@ -39,13 +39,15 @@ void TextReader::skip_white_space() {
 
 int TextReader::refill() {
     while (begin_ == end_) {
-        const auto kept = met_end_ ? std::nullopt : channel_.read_text(buffer_);
+        const auto kept =
+            met_end_ ? std::nullopt : channel_.read_text(std::span(buffer_).first<kReadSize>());
         if (!kept) {
             met_end_ = true;
             return kEnd;
         }
         begin_ = 0;
         end_ = *kept;
+        buffer_[end_] = '\0';
     }
     return static_cast<unsigned char>(buffer_[begin_]);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "input_channel.hpp"
@@ -24,17 +25,21 @@ class TextReader {
     // Takes the character that peek() returned.
     void take() { ++begin_; }
     // Takes characters as long as `matches` holds for them, handing each to `consume`, and
-    // reads on as needed.
+    // reads on as needed. Returns how many it took. `matches` must not hold for the NUL
+    // character, which stands after the text as the loop's end mark.
     template <typename Predicate, typename Consumer>
-    void take_while(Predicate matches, Consumer consume) {
+    std::uint64_t take_while(Predicate matches, Consumer consume) {
+        std::uint64_t taken = 0;
         do {
-            const char* at = buffer_.data() + begin_;
-            const char* const last = buffer_.data() + end_;
-            for (; at != last && matches(static_cast<unsigned char>(*at)); ++at) {
+            const char* const first = buffer_.data() + begin_;
+            const char* at = first;
+            for (; matches(static_cast<unsigned char>(*at)); ++at) {
                 consume(static_cast<unsigned char>(*at));
             }
-            begin_ = static_cast<std::size_t>(at - buffer_.data());
+            taken += static_cast<std::uint64_t>(at - first);
+            begin_ += static_cast<std::size_t>(at - first);
         } while (begin_ == end_ && refill() != kEnd);
+        return taken;
     }
     // Takes white space, reading on as needed.
     void skip_white_space();
@@ -48,7 +53,8 @@ class TextReader {
     int refill();
 
     InputChannel& channel_;
-    std::array<char, kReadSize> buffer_{};
+    // The text of the last read, and a NUL after it.
+    std::array<char, kReadSize + 1> buffer_{};
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool met_end_ = false;

@@ -1,5 +1,6 @@
 #include "whole_number.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -11,19 +12,20 @@ namespace {
 // The largest magnitude a whole number can take, that of the smallest value.
 constexpr std::uint64_t kMagnitudeLimit = std::uint64_t{1} << 31U;
 
+// Beyond every magnitude that fits, and small enough that ten times it fits in 64 bits.
+constexpr std::uint64_t kSaturation = std::uint64_t{1} << 32U;
+
 struct Digits {
     std::uint64_t count = 0;
-    // Saturates just above the limit, so any length of input fits.
+    // Saturates above the limit, so any length of input fits.
     std::uint64_t magnitude = 0;
 };
 
 Digits take_digits(NumberReader& reader) {
     Digits digits;
-    reader.take_digits([&digits](int character) {
-        ++digits.count;
-        if (digits.magnitude <= kMagnitudeLimit) {
-            digits.magnitude = digits.magnitude * 10 + static_cast<std::uint64_t>(character - '0');
-        }
+    digits.count = reader.take_digits([&digits](int character) {
+        digits.magnitude = std::min(digits.magnitude, kSaturation) * 10 +
+                           static_cast<std::uint64_t>(character - '0');
     });
     return digits;
 }
