@@ -41,13 +41,14 @@ int TextReader::refill() {
     while (begin_ == end_) {
         const auto kept =
             met_end_ ? std::nullopt : channel_.read_text(std::span(buffer_).first<kReadSize>());
+        // A read writes into the buffer even when it keeps nothing, so the end mark is set anew.
+        begin_ = 0;
+        end_ = kept.value_or(0);
+        buffer_[end_] = '\0';
         if (!kept) {
             met_end_ = true;
             return kEnd;
         }
-        begin_ = 0;
-        end_ = *kept;
-        buffer_[end_] = '\0';
     }
     return static_cast<unsigned char>(buffer_[begin_]);
 }

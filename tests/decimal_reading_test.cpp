@@ -55,10 +55,14 @@ const std::string k5000Zeros(5000, '0');
 const std::string kExponent131Digits = std::string(130, '0') + "1";
 const std::string kExponent132Digits = std::string(131, '0') + "1";
 
+// Byte 26, which ends the input for good.
+const std::string kEndOfText = "\x1a";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, DecimalReadTest,
     ::testing::Values(
         ReadCase{"Fraction", {"2.5\n"}, bits(2.5F), false, "\n"},
+        ReadCase{"DigitsAfterByteTwentySix", {"+", kEndOfText + "7\n"}, kUnchanged, true, ""},
         ReadCase{"Negative", {"-3.75\n"}, bits(-3.75F), false, "\n"},
         ReadCase{"NoIntegerPart", {".5\n"}, bits(0.5F), false, "\n"},
         ReadCase{"NoFractionDigits", {"5.\n"}, bits(5.0F), false, "\n"},

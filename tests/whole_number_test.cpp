@@ -41,6 +41,9 @@ TEST_P(WholeNumberReadTest, ReadsValueAndLeavesTheRest) {
 
 const std::string k5131Zeros(5131, '0');
 
+// Byte 26, which ends the input for good.
+const std::string kEndOfText = "\x1a";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, WholeNumberReadTest,
     ::testing::Values(
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"AtVeryEnd", {"42"}, 42, true, ""},
         ReadCase{"ZeroByteReadAfterDigits", {"12", "", "34\n"}, 12, true, ""},
         ReadCase{"ByteTwentySixAfterDigits", {"42\x1a\n"}, 42, true, ""},
+        ReadCase{"DigitsAfterByteTwentySix", {"+", kEndOfText + "7\n"}, kBefore, true, ""},
         ReadCase{"EndBeforeAnyDigit", {" \n\n"}, kBefore, true, ""},
         ReadCase{"FailedReadBeforeAnyDigit", {std::nullopt, "5\n"}, kBefore, true, ""},
         ReadCase{"DigitLimit", {k5131Zeros + "7\n"}, 7, false, "\n"},
