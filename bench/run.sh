@@ -50,7 +50,9 @@ add_row "CPU s, 100 MB of white space" "$ours_cpu" "$floor_cpu" "$(ratio "$ours_
 add_row "peak KiB, 100 MB of white space" "${ours_kib%.*}" "${floor_kib%.*}" \
     "$(python3 -c "print(f'{int($ours_kib - $floor_kib):+d} KiB')")" "<= +1024 KiB"
 
-"$bin/number_code_benchmark" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+# Many short repetitions in random order, so that a slow spell of the machine falls on both sides.
+"$bin/number_code_benchmark" --benchmark_repetitions=$((runs * 5)) --benchmark_min_time=0.05 \
+    --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving=true \
     --benchmark_format=json >"$work/numbers.json" 2>/dev/null
 while IFS='|' read -r name ours floor; do

@@ -141,11 +141,12 @@ std::optional<float> decimal_value(const Entry& entry, bool negative) {
 }  // namespace
 
 void read_decimal_number(NumberReader& reader, float& variable) {
-    const std::optional<bool> negative = reader.begin();
-    if (!negative) {
+    const NumberReader::Start start = reader.begin();
+    if (start == NumberReader::Start::skipped) {
         return;
     }
-    const std::optional<float> value = decimal_value(take_entry(reader), *negative);
+    const std::optional<float> value =
+        decimal_value(take_entry(reader), start == NumberReader::Start::negative);
     if (reader.finish(value.has_value())) {
         variable = *value;
     }

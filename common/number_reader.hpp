@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "characters.hpp"
@@ -18,22 +17,25 @@ class NumberReader {
 
     explicit NumberReader(InputChannel& channel) : text_(channel) {}
 
+    // How a read begins: skipped when the reader is stopped, otherwise with the sign it took.
+    // A small enumeration, not an optional sign: it stays in one register on the hot path.
+    enum class Start : unsigned char { skipped, positive, negative };
+
     // The steps every number read begins with: skipped when stopped, then white space, one
-    // optional sign and the white space after it. Returns whether the number is negative, or
-    // nothing when the read is skipped.
-    std::optional<bool> begin() {
+    // optional sign and the white space after it.
+    Start begin() {
         if (stopped_) {
-            return std::nullopt;
+            return Start::skipped;
         }
         text_.forget_end();
         skip_white_space();
         const int sign = peek();
         if (sign != '-' && sign != '+') {
-            return false;
+            return Start::positive;
         }
         take();
         skip_white_space();
-        return sign == '-';
+        return sign == '-' ? Start::negative : Start::positive;
     }
 
     // The next character, not taken; kEnd once the end of input is met in this read.
@@ -47,7 +49,9 @@ class NumberReader {
     // Ends a read: a failure, or the end of input met anywhere in it, stops the reader.
     // Returns `succeeded`, so that the caller stores the value only then.
     bool finish(bool succeeded) {
-        stopped_ = stopped_ || !succeeded || text_.met_end();
+        if (!succeeded || text_.met_end()) {
+            stopped_ = true;
+        }
         return succeeded;
     }
 

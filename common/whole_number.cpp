@@ -1,6 +1,5 @@
 #include "whole_number.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -12,27 +11,29 @@ namespace {
 // The largest magnitude a whole number can take, that of the smallest value.
 constexpr std::uint64_t kMagnitudeLimit = std::uint64_t{1} << 31U;
 
-// Beyond every magnitude that fits, and small enough that ten times it fits in 64 bits.
-constexpr std::uint64_t kSaturation = std::uint64_t{1} << 32U;
-
 struct Digits {
     std::uint64_t count = 0;
-    // Saturates above the limit, so any length of input fits.
+    // The value of the digits, exact while below 2^32; it may wrap after that.
     std::uint64_t magnitude = 0;
+    // Not zero once the value has reached 2^32, which happens before it can wrap. Kept beside
+    // the value rather than saturating it, so that each digit costs the value only a multiply
+    // and an add.
+    std::uint64_t beyond = 0;
 };
 
 Digits take_digits(NumberReader& reader) {
     Digits digits;
     digits.count = reader.take_digits([&digits](int character) {
-        digits.magnitude = std::min(digits.magnitude, kSaturation) * 10 +
-                           static_cast<std::uint64_t>(character - '0');
+        digits.magnitude = digits.magnitude * 10 + static_cast<std::uint64_t>(character - '0');
+        digits.beyond |= digits.magnitude >> 32U;
     });
     return digits;
 }
 
 std::optional<std::int32_t> whole_value(const Digits& digits, bool negative) {
     const std::uint64_t limit = negative ? kMagnitudeLimit : kMagnitudeLimit - 1;
-    if (digits.count == 0 || digits.count > NumberReader::kDigitLimit || digits.magnitude > limit) {
+    if (digits.count == 0 || digits.count > NumberReader::kDigitLimit || digits.beyond != 0 ||
+        digits.magnitude > limit) {
         return std::nullopt;
     }
     const auto magnitude = static_cast<std::int64_t>(digits.magnitude);
@@ -42,11 +43,12 @@ std::optional<std::int32_t> whole_value(const Digits& digits, bool negative) {
 }  // namespace
 
 void read_whole_number(NumberReader& reader, std::int32_t& variable) {
-    const std::optional<bool> negative = reader.begin();
-    if (!negative) {
+    const NumberReader::Start start = reader.begin();
+    if (start == NumberReader::Start::skipped) {
         return;
     }
-    const std::optional<std::int32_t> value = whole_value(take_digits(reader), *negative);
+    const std::optional<std::int32_t> value =
+        whole_value(take_digits(reader), start == NumberReader::Start::negative);
     if (reader.finish(value.has_value())) {
         variable = *value;
     }

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TwoToThe32", {"4294967296\n"}, kBefore, true, "\n"},
         ReadCase{"ElevenDigits", {"10000000000\n"}, kBefore, true, "\n"},
         ReadCase{"ElevenNines", {"99999999999\n"}, kBefore, true, "\n"},
+        // 2^64 + 7: a value that wraps in 64 bits would come out as 7.
+        ReadCase{"PastTwoToThe64", {"18446744073709551623\n"}, kBefore, true, "\n"},
         ReadCase{"NoNumber", {"abc\n"}, kBefore, true, "abc\n"},
         ReadCase{"SignWithoutDigits", {"-x\n"}, kBefore, true, "x\n"},
         ReadCase{"SecondSign", {"+-3\n"}, kBefore, true, "-3\n"},
