@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs, their floor programs and the number-code benchmark, measures each side
 # by side and prints one table of ratios against the floors.
-# Usage: bench/run.sh [runs]   (runs per timing, median taken; default 7)
+# Usage: bench/run.sh [runs]   (runs per timing, median taken, default 7; the number code gets
+# five times as many shorter repetitions)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
@@ -19,13 +20,19 @@ instructions() {  # instructions from exec to exit of a command, its input from 
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
-median_of_runs() {  # median wall s, CPU s and peak KiB of a command over $runs runs
-    local input=$1
-    shift
-    for ((i = 0; i < runs; i++)); do "$bin/measure" "$input" "$@"; done | python3 -c '
+side_by_side() {  # median wall s, CPU s and peak KiB of two commands, run in turn $runs times
+    local input=$1 ours=$2 floor=$3
+    for ((i = 0; i < runs; i++)); do
+        echo "ours $("$bin/measure" "$input" "$ours")"
+        echo "floor $("$bin/measure" "$input" "$floor")"
+    done | python3 -c '
 import statistics, sys
-rows = [list(map(float, line.split())) for line in sys.stdin]
-print(*(statistics.median(column) for column in zip(*rows)))'
+rows = {}
+for line in sys.stdin:
+    side, *values = line.split()
+    rows.setdefault(side, []).append([float(value) for value in values])
+for side in ("ours", "floor"):
+    print(*(statistics.median(column) for column in zip(*rows[side])))'
 }
 
 rows=()
@@ -42,8 +49,10 @@ for program in rechteck teilung wechsel; do
 done
 
 { head -c 100000000 /dev/zero | tr '\0' ' '; printf '3\n8\n'; } >"$work/spaces"
-read -r ours_wall ours_cpu ours_kib < <(median_of_runs "$work/spaces" "$bin/wechsel")
-read -r floor_wall floor_cpu floor_kib < <(median_of_runs "$work/spaces" "$bin/read_floor")
+{
+    read -r ours_wall ours_cpu ours_kib
+    read -r floor_wall floor_cpu floor_kib
+} < <(side_by_side "$work/spaces" "$bin/wechsel" "$bin/read_floor")
 ratio() { python3 -c "print(f'{$1 / $2:.3f}')"; }
 add_row "wall s, 100 MB of white space" "$ours_wall" "$floor_wall" "$(ratio "$ours_wall" "$floor_wall")" "<= 1.2"
 add_row "CPU s, 100 MB of white space" "$ours_cpu" "$floor_cpu" "$(ratio "$ours_cpu" "$floor_cpu")" "<= 1.2"
