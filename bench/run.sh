@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
 
+tools/install_missing.sh cmake ninja-build g++ libbenchmark-dev valgrind python3
+
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 bin=build/bench/bin
