@@ -1,7 +1,6 @@
 #include "whole_number.hpp"
 
 #include <charconv>
-#include <limits>
 #include <optional>
 
 namespace console {
