@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_source.hpp"
-#include "decimal_reading.hpp"
-#include "decimal_writing.hpp"
-#include "input_channel.hpp"
-#include "number_reader.hpp"
-#include "whole_number.hpp"
+#include "io/byte_source.hpp"
+#include "io/input_channel.hpp"
+#include "numbers/decimal_reading.hpp"
+#include "numbers/decimal_writing.hpp"
+#include "numbers/number_reader.hpp"
+#include "numbers/whole_number.hpp"
 
 namespace {
 

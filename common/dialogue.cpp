@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include "posix_io.hpp"
-#include "whole_number.hpp"
+#include "io/posix_io.hpp"
+#include "numbers/whole_number.hpp"
 
 namespace console {
 

@@ -5,12 +5,12 @@
 
 #include <unistd.h>
 
-#include "byte_source.hpp"
-#include "input_channel.hpp"
-#include "number_reader.hpp"
-#include "posix_io.hpp"
-#include "text_output.hpp"
-#include "text_reader.hpp"
+#include "io/byte_source.hpp"
+#include "io/input_channel.hpp"
+#include "io/posix_io.hpp"
+#include "io/text_output.hpp"
+#include "io/text_reader.hpp"
+#include "numbers/number_reader.hpp"
 
 namespace console {
 

@@ -1,6 +1,6 @@
-#include "decimal_reading.hpp"
-#include "decimal_writing.hpp"
 #include "dialogue.hpp"
+#include "numbers/decimal_reading.hpp"
+#include "numbers/decimal_writing.hpp"
 
 // Kept apart from the rest of the dialogue, so that only programs with decimal numbers link
 // the decimal code and its extended arithmetic.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "byte_source.hpp"
+#include "io/byte_source.hpp"
 
 namespace console::fuzzing {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "characters.hpp"
 #include "chunked_source.hpp"
-#include "decimal_reading.hpp"
-#include "number_reader.hpp"
+#include "io/characters.hpp"
+#include "numbers/decimal_reading.hpp"
+#include "numbers/number_reader.hpp"
 #include "single_steps.hpp"
 #include "taken_text.hpp"
 

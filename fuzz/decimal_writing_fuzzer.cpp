@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "characters.hpp"
 #include "chunked_source.hpp"
-#include "decimal_writing.hpp"
+#include "io/characters.hpp"
+#include "numbers/decimal_writing.hpp"
 
 namespace {
 

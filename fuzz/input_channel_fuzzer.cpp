@@ -3,8 +3,8 @@
 #include <string>
 
 #include "chunked_source.hpp"
-#include "input_channel.hpp"
-#include "text_reader.hpp"
+#include "io/input_channel.hpp"
+#include "io/text_reader.hpp"
 
 using console::TextReader;
 using console::fuzzing::require;

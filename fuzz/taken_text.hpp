@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "chunked_source.hpp"
-#include "number_reader.hpp"
+#include "numbers/number_reader.hpp"
 
 namespace console::fuzzing {
 

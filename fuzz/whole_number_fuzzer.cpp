@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "characters.hpp"
 #include "chunked_source.hpp"
-#include "number_reader.hpp"
+#include "io/characters.hpp"
+#include "numbers/number_reader.hpp"
+#include "numbers/whole_number.hpp"
 #include "taken_text.hpp"
-#include "whole_number.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "dialogue.hpp"
-#include "rectangle_measures.hpp"
+#include "rechteck/rectangle_measures.hpp"
 
 int main() {
     console::Dialogue dialogue;

@@ -1,13 +1,13 @@
-#include "rectangle_measures.hpp"
+#include "rechteck/rectangle_measures.hpp"
 
 #include <cmath>
 #include <limits>
 
-#include "extended.hpp"
+#include "extended/extended.hpp"
 
 namespace rechteck {
 
-using console::Extended;
+using extended::Extended;
 
 namespace {
 

@@ -12,12 +12,15 @@ int main() {
     dialogue.prompt_then_read("Eingabe einer natuerlichen Zahl:\t\t", dividend);
     dialogue.prompt_then_read("Eingabe einer weiteren natuerlichen Zahl:\t", divisor);
 
-    if (const auto refusal = refusal_of_division(dividend, divisor)) {
-        dialogue.report(*refusal);
+    const teilung::Refusal refusal = teilung::refusal_of_division(dividend, divisor);
+    if (refusal != teilung::Refusal::none) {
+        dialogue.report(refusal == teilung::Refusal::divisor_zero
+                            ? "teilung: Division durch 0 ist nicht definiert"
+                            : "teilung: Quotient ausserhalb des Zahlenbereichs");
         dialogue.closing_pause();
         return EXIT_FAILURE;
     }
-    const auto [quotient, remainder] = divide(dividend, divisor);
+    const auto [quotient, remainder] = teilung::divide(dividend, divisor);
 
     dialogue.end_line();
     dialogue.write(divisor);

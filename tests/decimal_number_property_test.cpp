@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "decimal_reading.hpp"
-#include "decimal_writing.hpp"
-#include "number_reader.hpp"
+#include "numbers/decimal_reading.hpp"
+#include "numbers/decimal_writing.hpp"
+#include "numbers/number_reader.hpp"
 #include "reference_text.hpp"
 #include "scripted_source.hpp"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "case_name.hpp"
-#include "decimal_reading.hpp"
-#include "number_reader.hpp"
+#include "numbers/decimal_reading.hpp"
+#include "numbers/number_reader.hpp"
 #include "scripted_source.hpp"
 
 namespace console {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "case_name.hpp"
-#include "decimal_writing.hpp"
+#include "numbers/decimal_writing.hpp"
 
 namespace console {
 namespace {

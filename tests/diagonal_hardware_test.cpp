@@ -1,5 +1,5 @@
-// The diagonal e^(0.5 × ln s) with the portable ln and exp against the C library's logl and
-// expl: they may differ only where the exact square root lies next to a halfway point between
+// The program's diagonal e^(0.5 × ln s) with the portable ln and exp against the C library's logl
+// and expl: they may differ only where the exact square root lies next to a halfway point between
 // two single-precision values, within the last places of the extended significand.
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -11,9 +11,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "extended.hpp"
+#include "extended/extended.hpp"
+#include "rechteck/rectangle_measures.hpp"
 
-namespace console {
+namespace extended {
 namespace {
 
 float random_side(std::mt19937_64& random) {
@@ -58,7 +59,7 @@ TEST(DiagonalAgainstHardware, DiffersOnlyNextToHalfwayPoints) {
         const float width = random_side(random);
         const double s =
             (Extended(length) * Extended(length) + Extended(width) * Extended(width)).to_double();
-        const float ours = exp(Extended(0.5) * ln(Extended(s))).to_single();
+        const float ours = rechteck::diagonal(length, width).length;
         const float hardware =
             static_cast<float>(std::exp(0.5L * std::log(static_cast<long double>(s))));
         if (ours != hardware) {
@@ -70,4 +71,4 @@ TEST(DiagonalAgainstHardware, DiffersOnlyNextToHalfwayPoints) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace extended

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "decimal_reading.hpp"
-#include "decimal_writing.hpp"
-#include "input_channel.hpp"
-#include "number_reader.hpp"
+#include "io/input_channel.hpp"
+#include "numbers/decimal_reading.hpp"
+#include "numbers/decimal_writing.hpp"
+#include "numbers/number_reader.hpp"
 #include "reference_text.hpp"
 #include "scripted_source.hpp"
 

@@ -9,45 +9,16 @@
 #include <limits>
 #include <random>
 
-#include "extended.hpp"
-#include "power_of_ten.hpp"
+#include "extended/extended.hpp"
+#include "support/x87_extended.hpp"
 
-namespace console {
+namespace extended {
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double");
-
 using Bits = Extended::Bits;
-
-long double hardware(Extended value) {
-    const Bits bits = value.bits();
-    long double result = 0.0L;
-    const auto sign_exponent =
-        static_cast<std::uint16_t>((bits.negative ? 0x8000U : 0U) | bits.exponent);
-    std::memcpy(&result, &bits.significand, sizeof bits.significand);
-    std::memcpy(reinterpret_cast<char*>(&result) + 8, &sign_exponent, sizeof sign_exponent);
-    return result;
-}
-
-Extended from_hardware(long double value) {
-    std::uint64_t significand = 0;
-    std::uint16_t sign_exponent = 0;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&value) + 8, sizeof sign_exponent);
-    return Extended::from_bits({(sign_exponent & 0x8000U) != 0,
-                                static_cast<std::uint16_t>(sign_exponent & 0x7FFFU), significand});
-}
-
-// The same bits, or both NaN: callers give a NaN no sign.
-bool same(Extended ours, long double theirs) {
-    const Bits bits = ours.bits();
-    if (std::isnan(theirs)) {
-        return bits.exponent == Extended::kSpecialExponent && (bits.significand << 1U) != 0;
-    }
-    const Bits expected = from_hardware(theirs).bits();
-    return bits.negative == expected.negative && bits.exponent == expected.exponent &&
-           bits.significand == expected.significand;
-}
+using test_support::from_hardware;
+using test_support::hardware;
+using test_support::same;
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63U;
 constexpr std::uint16_t kLargestExponent = 0x7FFE;
@@ -292,13 +263,5 @@ TEST(ExtendedAgainstHardware, CutsToSingleLikeTruncatingTheHardwareSignificand) 
     }
 }
 
-TEST(PowerOfTenOnHardware, FactorsAreTheCompilersNearestValues) {
-    const std::array<long double, 10> literals{1e8L,   1e16L,  1e32L,   1e64L,   1e128L,
-                                               1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
-    for (std::size_t i = 0; i < literals.size(); ++i) {
-        EXPECT_TRUE(same(power_of_ten(std::uint64_t{8} << i), literals[i])) << i;
-    }
-}
-
 }  // namespace
-}  // namespace console
+}  // namespace extended

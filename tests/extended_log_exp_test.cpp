@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <random>
 
-#include "extended.hpp"
+#include "extended/extended.hpp"
 
-namespace console {
+namespace extended {
 namespace {
 
 constexpr mpfr_prec_t kPrecision = 64;
@@ -156,4 +156,4 @@ TEST(ExtendedLnExp, HaveTheirLimits) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace extended

@@ -4,11 +4,13 @@
 #include <limits>
 #include <numbers>
 
-#include "extended.hpp"
-#include "power_of_ten.hpp"
+#include "extended/extended.hpp"
+#include "numbers/power_of_ten.hpp"
 
 namespace console {
 namespace {
+
+using extended::Extended;
 
 TEST(PowerOfTen, IsExactWhileTheSignificandHoldsIt) {
     // 10^27 = 5^27 × 2^27, and 5^27 still fits in 64 bits.

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "case_name.hpp"
-#include "input_channel.hpp"
+#include "io/input_channel.hpp"
+#include "io/text_reader.hpp"
 #include "scripted_source.hpp"
-#include "text_reader.hpp"
 
 namespace console {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "text_output.hpp"
+#include "io/text_output.hpp"
 
 namespace console {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "case_name.hpp"
-#include "number_reader.hpp"
+#include "numbers/number_reader.hpp"
+#include "numbers/whole_number.hpp"
 #include "scripted_source.hpp"
-#include "whole_number.hpp"
 
 namespace console {
 namespace {

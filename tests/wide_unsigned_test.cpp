@@ -1,11 +1,11 @@
-#include "wide_unsigned.hpp"
+#include "extended/wide_unsigned.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 
-namespace console {
+namespace extended::detail {
 namespace {
 
 // The 32-bit-halves fallback against the compiler's 128-bit arithmetic, where it has one.
@@ -37,4 +37,4 @@ TEST(WideUnsigned, ShiftsRightKeepingLostBitsSticky) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace extended::detail

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "wide_unsigned.hpp"
+#include "extended/wide_unsigned.hpp"
 
-namespace console {
+namespace extended::detail {
 
 // A number of N 64-bit words, the least significant first: the top word is the integer part,
 // the others the fraction. Signed values are two's complement. Products and quotients cut off
@@ -177,4 +177,4 @@ constexpr int highest_bit(const Fixed<N>& a) {
     return -1;
 }
 
-}  // namespace console
+}  // namespace extended::detail

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "extended.hpp"
-#include "extended_parts.hpp"
+#include "extended/extended.hpp"
+#include "extended/extended_parts.hpp"
 
-namespace console {
+namespace extended {
+
+using namespace detail;
 
 namespace {
 
@@ -122,4 +124,4 @@ float Extended::cut_to_single() const {
     return std::bit_cast<float>(static_cast<std::uint32_t>(sign | field | fraction));
 }
 
-}  // namespace console
+}  // namespace extended

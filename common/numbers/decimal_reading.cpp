@@ -1,13 +1,15 @@
-#include "decimal_reading.hpp"
+#include "numbers/decimal_reading.hpp"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "extended.hpp"
-#include "power_of_ten.hpp"
+#include "extended/extended.hpp"
+#include "numbers/power_of_ten.hpp"
 
 namespace console {
+
+using extended::Extended;
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "extended.hpp"
+#include "extended/extended.hpp"
 
 #include <bit>
 #include <utility>
 
-#include "extended_parts.hpp"
-#include "wide_unsigned.hpp"
+#include "extended/extended_parts.hpp"
+#include "extended/wide_unsigned.hpp"
 
-namespace console {
+namespace extended {
+
+using namespace detail;
 
 namespace {
 
@@ -132,4 +134,4 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
                                                  : std::partial_ordering::greater;
 }
 
-}  // namespace console
+}  // namespace extended

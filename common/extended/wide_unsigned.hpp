@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace console {
+namespace extended::detail {
 
 // An unsigned 128-bit number in two words.
 struct Wide {
@@ -141,4 +141,4 @@ constexpr Wide shifted_right_sticky(Wide a, int count) {
     return {a.high >> n, (a.high << (64U - n)) | (a.low >> n) | (lost != 0 ? 1U : 0U)};
 }
 
-}  // namespace console
+}  // namespace extended::detail

@@ -1,8 +1,8 @@
-#include "text_output.hpp"
+#include "io/text_output.hpp"
 
 #include <array>
 
-#include "posix_io.hpp"
+#include "io/posix_io.hpp"
 
 namespace console {
 

@@ -1,8 +1,10 @@
-#include "power_of_ten.hpp"
+#include "numbers/power_of_ten.hpp"
 
 #include <array>
 
 namespace console {
+
+using extended::Extended;
 
 namespace {
 

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "extended.hpp"
-#include "extended_parts.hpp"
-#include "fixed_point.hpp"
+#include "extended/extended.hpp"
+#include "extended/extended_parts.hpp"
+#include "extended/fixed_point.hpp"
 
-namespace console {
+namespace extended {
+
+using namespace detail;
 
 namespace {
 
@@ -231,4 +233,4 @@ Extended exp(Extended x) {
         [argument](auto words) { return exp_estimate<decltype(words)::value>(argument); });
 }
 
-}  // namespace console
+}  // namespace extended

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "input_channel.hpp"
+#include "io/input_channel.hpp"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace console {
 

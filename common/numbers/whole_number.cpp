@@ -1,4 +1,4 @@
-#include "whole_number.hpp"
+#include "numbers/whole_number.hpp"
 
 #include <charconv>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "number_reader.hpp"
+#include "numbers/number_reader.hpp"
 
 namespace console {
 

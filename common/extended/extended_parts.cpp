@@ -1,8 +1,8 @@
-#include "extended_parts.hpp"
+#include "extended/extended_parts.hpp"
 
 #include <bit>
 
-namespace console {
+namespace extended::detail {
 
 Unpacked unpacked(Extended::Bits finite_nonzero) {
     const int shift = std::countl_zero(finite_nonzero.significand);
@@ -37,4 +37,4 @@ Extended rounded(bool negative, int exponent, Wide significand) {
     return Extended::from_bits({negative, static_cast<std::uint16_t>(biased), kept});
 }
 
-}  // namespace console
+}  // namespace extended::detail

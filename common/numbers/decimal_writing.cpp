@@ -1,4 +1,4 @@
-#include "decimal_writing.hpp"
+#include "numbers/decimal_writing.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "extended.hpp"
-#include "power_of_ten.hpp"
+#include "extended/extended.hpp"
+#include "numbers/power_of_ten.hpp"
 
 namespace console {
+
+using extended::Extended;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "byte_source.hpp"
+#include "io/byte_source.hpp"
 
 namespace console {
 

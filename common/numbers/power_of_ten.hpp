@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "extended.hpp"
+#include "extended/extended.hpp"
 
 namespace console {
 
@@ -11,6 +11,6 @@ inline constexpr std::uint64_t kLargestTenExponent = 4932;
 
 // 10^magnitude in extended precision, always built by the same sequence of roundings;
 // infinity above 10^kLargestTenExponent.
-Extended power_of_ten(std::uint64_t magnitude);
+extended::Extended power_of_ten(std::uint64_t magnitude);
 
 }  // namespace console

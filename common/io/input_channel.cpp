@@ -1,4 +1,4 @@
-#include "input_channel.hpp"
+#include "io/input_channel.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "text_reader.hpp"
+#include "io/text_reader.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
 
-#include "characters.hpp"
+#include "io/characters.hpp"
 
 namespace console {
 

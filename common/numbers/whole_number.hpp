@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "number_reader.hpp"
-#include "number_text.hpp"
+#include "numbers/number_reader.hpp"
+#include "numbers/number_text.hpp"
 
 namespace console {
 

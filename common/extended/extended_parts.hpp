@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "extended.hpp"
-#include "wide_unsigned.hpp"
+#include "extended/extended.hpp"
+#include "extended/wide_unsigned.hpp"
 
-namespace console {
+namespace extended::detail {
 
 // The result of an operation without one: an infinity times zero, infinities of opposite signs.
 inline constexpr Extended kNotANumber =
@@ -39,4 +39,4 @@ Unpacked unpacked(Extended::Bits finite_nonzero);
 // its lowest bit must be set when the exact value has more bits than it holds.
 Extended rounded(bool negative, int exponent, Wide significand);
 
-}  // namespace console
+}  // namespace extended::detail

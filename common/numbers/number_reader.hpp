@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "characters.hpp"
-#include "text_reader.hpp"
+#include "io/characters.hpp"
+#include "io/text_reader.hpp"
 
 namespace console {
 

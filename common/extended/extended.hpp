@@ -4,7 +4,7 @@
 #include <compare>
 #include <cstdint>
 
-namespace console {
+namespace extended {
 
 // Binary floating point with a 64-bit significand and a 15-bit exponent, every operation
 // rounded to nearest with ties to even. All extended arithmetic of the programs goes through it.
@@ -114,4 +114,4 @@ class Extended {
 Extended ln(Extended x);
 Extended exp(Extended x);
 
-}  // namespace console
+}  // namespace extended

@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "byte_source.hpp"
+#include "io/byte_source.hpp"
 
 namespace console {
 
