@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Runs the same dialogues through the programs of two builds, the second under an emulator,
-and fails on any difference in standard output, standard error or exit status.
+"""Runs the same dialogues through the programs of two builds, the second started through a
+launcher (an emulator or another runtime), and fails on any difference in standard output,
+standard error or exit status.
 
-Usage: compare_architectures.py NATIVE_BIN EMULATED_BIN [generated dialogues per program]
+Usage: compare_architectures.py NATIVE_BIN OTHER_BIN [generated dialogues per program]
+           [--launcher "COMMAND ..."] [--suffix .exe]
+Example: compare_architectures.py build/release/bin build/aarch64/bin 1000
+             --launcher "qemu-aarch64 -L /usr/aarch64-linux-gnu"
 """
+import argparse
 import concurrent.futures
 import random
+import shlex
 import struct
 import subprocess
 import sys
-
-EMULATOR = ["qemu-aarch64", "-L", "/usr/aarch64-linux-gnu"]
 
 WHOLE_ENTRIES = ["17", "5", "-17", "-5", "0", "3", "7", "-3", "-2147483648", "2147483647",
                  "-1", "1", "2147483648", "abc", "12abc", "0x1A", "2.5", "1e3", "- 12", "007"]
@@ -54,21 +58,27 @@ def run(command, text):
     return done.stdout, done.stderr, done.returncode
 
 
-def compare(native_bin, emulated_bin, program, text):
-    native = run([f"{native_bin}/{program}"], text)
-    emulated = run(EMULATOR + [f"{emulated_bin}/{program}"], text)
-    return None if native == emulated else (program, text, native, emulated)
+def compare(arguments, program, text):
+    native = run([f"{arguments.native_bin}/{program}"], text)
+    other = run(shlex.split(arguments.launcher) +
+                [f"{arguments.other_bin}/{program}{arguments.suffix}"], text)
+    return None if native == other else (program, text, native, other)
 
 
 def main():
-    native_bin, emulated_bin = sys.argv[1], sys.argv[2]
-    per_program = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
-    cases = list(dialogues(per_program))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("native_bin")
+    parser.add_argument("other_bin")
+    parser.add_argument("per_program", nargs="?", type=int, default=1000)
+    parser.add_argument("--launcher", default="")
+    parser.add_argument("--suffix", default="")
+    arguments = parser.parse_args()
+    cases = list(dialogues(arguments.per_program))
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        results = list(pool.map(lambda case: compare(native_bin, emulated_bin, *case), cases))
+        results = list(pool.map(lambda case: compare(arguments, *case), cases))
     differences = [result for result in results if result]
-    for program, text, native, emulated in differences[:10]:
-        print(f"{program} {text!r}:\n  native   {native!r}\n  emulated {emulated!r}")
+    for program, text, native, other in differences[:10]:
+        print(f"{program} {text!r}:\n  native {native!r}\n  other  {other!r}")
     print(f"{len(cases) - len(differences)} passed, {len(differences)} failed")
     return 1 if differences else 0
 
