@@ -2,24 +2,31 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
 
 #include "extended/extended.hpp"
+#include "extended/ln_two.hpp"
+#include "extended/log_exp_evaluation.hpp"
 
 namespace extended {
 namespace {
 
 constexpr mpfr_prec_t kPrecision = 64;
+// Enough to tell how close to a midpoint the hard arguments' results lie.
+constexpr mpfr_prec_t kCloseLook = 400;
 
 // An MPFR number with the extended format's precision and exponent range, subnormals included.
 class Reference {
   public:
-    Reference() {
+    explicit Reference(mpfr_prec_t precision = kPrecision) {
         mpfr_set_emin(-16444);
         mpfr_set_emax(16384);
-        mpfr_init2(value_, kPrecision);
+        mpfr_init2(value_, precision);
     }
     ~Reference() { mpfr_clear(value_); }
     Reference(const Reference&) = delete;
@@ -48,6 +55,32 @@ class Reference {
         argument.set(x);
         finish(mpfr_exp(value_, argument.value_, MPFR_RNDN));
     }
+
+    // log2 of the distance to the nearest midpoint between two normal extended values, in units
+    // in their last place.
+    double log2_units_from_midpoint() {
+        Reference offset(mpfr_get_prec(value_));
+        mpfr_abs(offset.value_, value_, MPFR_RNDN);
+        mpfr_mul_2si(offset.value_, offset.value_, 64 - mpfr_get_exp(value_), MPFR_RNDN);
+        mpfr_frac(offset.value_, offset.value_, MPFR_RNDN);
+        mpfr_sub_d(offset.value_, offset.value_, 0.5, MPFR_RNDN);
+        long exponent = 0;
+        const double mantissa = mpfr_get_d_2exp(&exponent, offset.value_, MPFR_RNDN);
+        return std::log2(std::fabs(mantissa)) + static_cast<double>(exponent);
+    }
+    // floor(value × 2^512) in 64-bit words, the most significant first.
+    std::array<std::uint64_t, 8> first_512_bits() {
+        Reference scaled(mpfr_get_prec(value_));
+        mpfr_mul_2ui(scaled.value_, value_, 512, MPFR_RNDN);
+        mpz_t whole;
+        mpz_init(whole);
+        mpfr_get_z(whole, scaled.value_, MPFR_RNDD);
+        std::array<std::uint64_t, 8> words{};
+        mpz_export(words.data(), nullptr, 1, sizeof(std::uint64_t), 0, 0, whole);
+        mpz_clear(whole);
+        return words;
+    }
+    void ln_two() { mpfr_const_log2(value_, MPFR_RNDN); }
 
   private:
     void finish(int ternary) { mpfr_subnormalize(value_, ternary, MPFR_RNDN); }
@@ -142,6 +175,74 @@ TEST(ExtendedExp, IsCorrectlyRoundedUpToOverflowAndDownIntoSubnormals) {
         return Extended(random_double(random, -80, 4)) *
                Extended((random() & 1U) != 0 ? 1.0 : -1.0);
     });
+}
+
+// Arguments whose ln or exp lies closest to a midpoint between two extended values, found with
+// MPFR among about ten million arguments next to 1 for ln, next to 0 for exp and over their whole
+// ranges: each with the fraction bits of the evaluation that decides it, and how close: less than
+// 2^-closeness units in the last place from the midpoint. No argument is known that needs 512.
+struct HardArgument {
+    Extended::Bits argument;
+    int fraction_bits;
+    int closeness;
+};
+
+constexpr std::array kHardLnArguments{
+    HardArgument{{false, 0x0f14, 0xe09c'cd0e'9e71'193a}, 128, 25},
+    HardArgument{{false, 0x616b, 0xd7ce'f3aa'2beb'cda9}, 128, 22},
+    // Next to 1 and as close as 2^-114 and 2^-120.8, yet 128 bits decide.
+    HardArgument{{false, 0x3ffe, 0xffff'fffe'55e3'508f}, 128, 19},
+    HardArgument{{false, 0x3ffe, 0xffff'ffff'ff92'b369}, 128, 15},
+    // 1 − 2^-63: ln lies 2^-190.6 from a midpoint, the cubic term of its series.
+    HardArgument{{false, 0x3ffe, 0xffff'ffff'ffff'fffe}, 256, 64},
+    HardArgument{{false, 0x3fff, 0x8000'0000'0000'0006}, 256, 58},
+    HardArgument{{false, 0x3ffe, 0xffff'ffff'ffff'ffd8}, 256, 55},
+};
+
+constexpr std::array kHardExpArguments{
+    HardArgument{{true, 0x3ff7, 0xe44e'483b'191f'220f}, 128, 24},
+    // Results about 2^9278 and 2^-4738.
+    HardArgument{{false, 0x400b, 0xcad0'd2d7'd01c'309a}, 128, 21},
+    HardArgument{{true, 0x400a, 0xc9a5'4cf6'49c3'c198}, 128, 20},
+    // Next to 2^-64 and as close as 2^-123.4, yet 128 bits decide.
+    HardArgument{{false, 0x3fbe, 0xffff'ffff'ffff'ffe7}, 128, 60},
+    // −2^-65, 2^-64 and just below −2^-66: 1 + x and its midpoint set apart by x^2 / 2 alone.
+    HardArgument{{true, 0x3fbe, 0x8000'0000'0000'0000}, 256, 66},
+    HardArgument{{false, 0x3fbf, 0x8000'0000'0000'0000}, 256, 65},
+    HardArgument{{true, 0x3fbd, 0xffff'ffff'ffff'ffff}, 256, 64},
+};
+
+void check_hard_arguments(std::span<const HardArgument> table, auto evaluation, auto reference) {
+    for (const HardArgument& row : table) {
+        const Extended x = Extended::from_bits(row.argument);
+        SCOPED_TRACE(testing::Message() << "argument bits " << row.argument.exponent << ":"
+                                        << row.argument.significand);
+        const detail::Evaluation ours = evaluation(x);
+        EXPECT_EQ(ours.fraction_bits, row.fraction_bits);
+        Reference expected;
+        reference(expected, x);
+        EXPECT_TRUE(expected.equals(ours.value));
+        Reference exact(kCloseLook);
+        reference(exact, x);
+        EXPECT_LT(exact.log2_units_from_midpoint(), -row.closeness);
+    }
+}
+
+TEST(ExtendedLn, DecidesHardArgumentsAtTheStageTheyNeed) {
+    check_hard_arguments(kHardLnArguments, detail::ln_evaluation,
+                         [](Reference& reference, Extended x) { reference.ln(x); });
+}
+
+TEST(ExtendedExp, DecidesHardArgumentsAtTheStageTheyNeed) {
+    check_hard_arguments(kHardExpArguments, detail::exp_evaluation,
+                         [](Reference& reference, Extended x) { reference.exp(x); });
+}
+
+TEST(ExtendedLnExp, LnTwoHasItsFirst512Bits) {
+    // 64 bits beyond the words, so that rounding cannot reach into them.
+    Reference ln_two(8 * 64 + 64);
+    ln_two.ln_two();
+    EXPECT_EQ(ln_two.first_512_bits(), detail::kLnTwo);
 }
 
 TEST(ExtendedLnExp, HaveTheirLimits) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <cstdint>
 
@@ -86,8 +87,10 @@ class Extended {
             return from_bits({negative, 0, 0});
         }
         const int shift = std::countl_zero(whole);
-        return from_bits({negative, static_cast<std::uint16_t>(power + 63 - shift + kBias),
-                          whole << static_cast<unsigned>(shift)});
+        const int biased = power + 63 - shift + kBias;
+        assert(biased >= 1 && biased < kSpecialExponent);
+        return from_bits(
+            {negative, static_cast<std::uint16_t>(biased), whole << static_cast<unsigned>(shift)});
     }
 
     static constexpr Extended from_binary(std::uint64_t bits, Format format) {

@@ -1,4 +1,5 @@
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 
@@ -94,9 +95,11 @@ std::int64_t Extended::to_whole() const {
     }
     const Unpacked value = unpacked(parts);
     // Only -2^63 has the exponent 63; the bits from 2^63 up are of no value in range.
+    assert(value.exponent <= 63);
     const std::uint64_t magnitude = value.exponent >= 63
                                         ? value.significand
                                         : rounded_right(value.significand, 63 - value.exponent);
+    assert(magnitude <= kIntegerBit && (value.negative || magnitude < kIntegerBit));
     return static_cast<std::int64_t>(value.negative ? 0 - magnitude : magnitude);
 }
 
@@ -114,6 +117,8 @@ int Extended::binary_exponent() const {
 float Extended::cut_to_single() const {
     // The significand's leading 24 bits, those of a single, are kept.
     const Unpacked value = unpacked(bits());
+    assert(value.exponent >= kSingleFormat.min_exponent &&
+           value.exponent <= kSingleFormat.max_exponent);
     constexpr int kDroppedBits = 64 - kSingleFormat.precision;
     const std::uint64_t field =
         static_cast<std::uint64_t>(value.exponent - kSingleFormat.min_exponent + 1)

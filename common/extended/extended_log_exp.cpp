@@ -1,4 +1,4 @@
-#include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -6,18 +6,14 @@
 #include "extended/extended.hpp"
 #include "extended/extended_parts.hpp"
 #include "extended/fixed_point.hpp"
+#include "extended/ln_two.hpp"
+#include "extended/log_exp_evaluation.hpp"
 
-namespace extended {
-
-using namespace detail;
+namespace extended::detail {
 
 namespace {
 
-// ln 2 cut off after 512 bits, the most significant word first.
-constexpr std::array<std::uint64_t, 8> kLnTwo{
-    0xb172'17f7'd1cf'79ab, 0xc9e3'b398'03f2'f6af, 0x40f3'4326'7298'b62d, 0x8a0d'175b'8baa'fa2b,
-    0xe7b8'7620'6deb'ac98, 0x5595'52fb'4afa'1b10, 0xed2e'ae35'c138'2144, 0x2757'3b29'1169'b825};
-
+// ln 2 cut off below the last word, so low by less than one unit of it.
 template <std::size_t N>
 constexpr Fixed<N> ln_two() {
     static_assert(N - 1 <= kLnTwo.size());
@@ -70,18 +66,29 @@ Rounding rounding_of(const Estimate<N>& estimate) {
 
 // Tries 128 fraction bits first, then 256 and 512 while the error bound leaves the rounding
 // open. Only ln 1 and e^0 are exact, and they are handled before, so a wide enough evaluation
-// always decides.
+// always decides. The error bounds stay below 2^16 units of the last word, most of them from
+// the multiples of ln 2 at the largest exponents, so F fraction bits leave the rounding open only
+// for a result within 2^(16 − F) of a midpoint between two extended values.
+// 128 bits leave it open rarely: mostly for ln next to 1, whose results are so small that their
+// units in the last place come near the bound, and for e^x next to x = 0, as close as 2^-131.
+// 256 bits decide every argument known. The closest, ln(1 − 2^-63), lies 2^-190.6 from its
+// midpoint, the cubic term of its series, and a search of ten million arguments near 1, near 0
+// and over the whole range finds none closer. 512 bits are the reserve for a result within
+// 2^-240, should one exist.
 template <typename Estimator>
-Extended correctly_rounded(Estimator estimator) {
+Evaluation correctly_rounded(Estimator estimator) {
     if (const Rounding fast = rounding_of(estimator(std::integral_constant<std::size_t, 3>{}));
         fast.certain) {
-        return fast.value;
+        return {fast.value, Fixed<3>::kFractionBits};
     }
     if (const Rounding slower = rounding_of(estimator(std::integral_constant<std::size_t, 5>{}));
         slower.certain) {
-        return slower.value;
+        return {slower.value, Fixed<5>::kFractionBits};
     }
-    return rounding_of(estimator(std::integral_constant<std::size_t, 9>{})).value;
+    const Rounding last = rounding_of(estimator(std::integral_constant<std::size_t, 9>{}));
+    // Open at 512 bits would take a result within 2^-496 of a midpoint.
+    assert(last.certain);
+    return {last.value, Fixed<9>::kFractionBits};
 }
 
 template <std::size_t N>
@@ -94,8 +101,19 @@ Fixed<N> signed_multiple(const Fixed<N>& value, std::int64_t factor) {
 // √2 × 2^63, rounded down. Larger significands are halved, so that the reduced argument t lies
 // from about 0.707 to 1.414 and z = (t − 1) / (t + 1) below 0.172 in magnitude.
 constexpr std::uint64_t kSqrtTwoSignificand = 0xb504'f333'f9de'6484;
+static_assert(!less(Wide{std::uint64_t{1} << 63U, 0},
+                    product(kSqrtTwoSignificand, kSqrtTwoSignificand)) &&
+                  less(Wide{std::uint64_t{1} << 63U, 0},
+                       product(kSqrtTwoSignificand + 1, kSqrtTwoSignificand + 1)),
+              "s^2 <= 2^127 < (s + 1)^2");
 
 // The series 2 (z + z^3/3 + z^5/5 + ...) of ln t, each power and quotient cut off.
+// The error bound: every cut lowers a value, z being positive here, by less than one unit. z's
+// cut costs the square 2z < 0.35 units more, so each power is low by less than
+// 0.03 × (its predecessor's error) + 0.172 × 1.35 + 1 < 1.27 units, each term with its
+// quotient's cut by less than 1.27 / 3 + 1 < 1.5. The terms left out come after a power cut to
+// zero, below 1.27 units, and sum to less than 1.27 / 3 / (1 − z^2) < 0.5: with z's own cut,
+// less than 2 units. Doubled: 4 + 3 per term.
 template <std::size_t N>
 Estimate<N> ln_of_reduced(const Fixed<N>& z) {
     const Fixed<N> z_squared = z * z;
@@ -125,7 +143,8 @@ Estimate<N> ln_estimate(Unpacked x) {
     const Estimate<N> reduced = ln_of_reduced(
         fraction<N>(below_one ? difference(one, t) : difference(t, one), sum(t, one)));
     const Fixed<N> ln_t = below_one ? -reduced.value : reduced.value;
-    // Each unit of ln 2 cut off counts E times.
+    // Each unit of ln 2 cut off counts E times; the multiple, the negation and the sum are exact.
+    // The bound adds 16 units as a margin beyond this count.
     const auto multiples = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
     return {ln_t + signed_multiple(ln_two<N>(), exponent), reduced.error + multiples + 16, 0};
 }
@@ -151,6 +170,10 @@ Fixed<N> placed(std::uint64_t significand, int shift) {
 }
 
 // e^r = 1 + r + r^2/2! + ... for r from 0 to ln 2, each term cut off.
+// The error bound: the first term, r, is exact; each later one is cut twice, in the product and
+// the quotient, and inherits its predecessor's error times r / n < 0.35, so it is low by less
+// than 1.7 units. The terms left out come after one cut to zero, below 1.7 units, and sum to
+// less than 1.7 / (1 − ln 2 / 3) < 2.3. Together below 2.3 + 1.7 per term, within 4 + 3 per term.
 template <std::size_t N>
 Estimate<N> exp_of_reduced(const Fixed<N>& r) {
     Fixed<N> series = Fixed<N>::whole(1);
@@ -190,47 +213,61 @@ Estimate<N> exp_estimate(Unpacked x) {
         ++k;
     }
     const Estimate<N> series = exp_of_reduced(reduced);
-    // The units of ln 2 cut off, each step's and that of x, count twice: e^r stays below 2.
+    // r is off by less than one unit for x's cut and one for each copy of ln 2 taken: |k0| at
+    // first and one per step, |k0| being at most |k| + steps. e^r is below 2, so its error
+    // doubles them; the 16 units of margin cover that r may exceed ln 2 by a few units.
     const auto multiples = static_cast<std::uint64_t>(k < 0 ? -k : k) + 2 * steps + 1;
     return {series.value, series.error + 2 * multiples + 16, static_cast<int>(k)};
 }
 
 }  // namespace
 
-Extended ln(Extended x) {
+Evaluation ln_evaluation(Extended x) {
     const Extended::Bits bits = x.bits();
     if (is_nan(bits) || (bits.negative && !is_zero(bits))) {
-        return kNotANumber;
+        return {kNotANumber};
     }
     if (is_zero(bits)) {
-        return -Extended::infinity();
+        return {-Extended::infinity()};
     }
     if (is_infinite(bits) || x == Extended(std::uint64_t{1})) {
-        return is_infinite(bits) ? x : Extended(std::uint64_t{0});
+        return {is_infinite(bits) ? x : Extended(std::uint64_t{0})};
     }
     const Unpacked argument = unpacked(bits);
     return correctly_rounded(
         [argument](auto words) { return ln_estimate<decltype(words)::value>(argument); });
 }
 
-Extended exp(Extended x) {
+Evaluation exp_evaluation(Extended x) {
     const Extended::Bits bits = x.bits();
     if (is_nan(bits)) {
-        return kNotANumber;
+        return {kNotANumber};
     }
     if (is_infinite(bits)) {
-        return bits.negative ? Extended(std::uint64_t{0}) : x;
+        return {bits.negative ? Extended(std::uint64_t{0}) : x};
     }
     if (is_zero(bits)) {
-        return Extended(std::uint64_t{1});
+        return {Extended(std::uint64_t{1})};
     }
     const Unpacked argument = unpacked(bits);
     // From 2^14 in magnitude on, e^x lies far outside the extended range.
     if (argument.exponent >= 14) {
-        return argument.negative ? Extended(std::uint64_t{0}) : Extended::infinity();
+        return {argument.negative ? Extended(std::uint64_t{0}) : Extended::infinity()};
     }
     return correctly_rounded(
         [argument](auto words) { return exp_estimate<decltype(words)::value>(argument); });
+}
+
+}  // namespace extended::detail
+
+namespace extended {
+
+Extended ln(Extended x) {
+    return detail::ln_evaluation(x).value;
+}
+
+Extended exp(Extended x) {
+    return detail::exp_evaluation(x).value;
 }
 
 }  // namespace extended

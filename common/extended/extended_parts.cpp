@@ -1,10 +1,12 @@
 #include "extended/extended_parts.hpp"
 
 #include <bit>
+#include <cassert>
 
 namespace extended::detail {
 
 Unpacked unpacked(Extended::Bits finite_nonzero) {
+    assert(!is_special(finite_nonzero) && !is_zero(finite_nonzero));
     const int shift = std::countl_zero(finite_nonzero.significand);
     // A subnormal has the exponent of the smallest normal value.
     const int biased = finite_nonzero.exponent == 0 ? 1 : finite_nonzero.exponent;
@@ -13,6 +15,7 @@ Unpacked unpacked(Extended::Bits finite_nonzero) {
 }
 
 Extended rounded(bool negative, int exponent, Wide significand) {
+    assert((significand.high >> 63U) != 0);
     int biased = exponent + Extended::kBias;
     if (biased < 1) {
         // Below the normal range the significand loses bits instead of the exponent going lower.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -104,6 +105,7 @@ constexpr Fixed<N> times(const Fixed<N>& a, std::uint64_t factor) {
         result.words[i] = term.low;
         carry = term.high;
     }
+    assert(carry == 0);
     return result;
 }
 
@@ -123,6 +125,7 @@ constexpr Fixed<N> divided(const Fixed<N>& a, std::uint64_t divisor) {
 // numerator ÷ denominator for numerator < denominator < 2^126, bit by bit.
 template <std::size_t N>
 constexpr Fixed<N> fraction(Wide numerator, Wide denominator) {
+    assert(less(numerator, denominator) && (denominator.high >> 62U) == 0);
     Fixed<N> result;
     Wide remainder = numerator;
     for (int bit = Fixed<N>::kFractionBits - 1; bit >= 0; --bit) {
@@ -156,6 +159,7 @@ constexpr std::uint64_t bits_from(const Fixed<N>& a, int position) {
 // Whether any bit below `position`, which is at least 0, is set.
 template <std::size_t N>
 constexpr bool any_below(const Fixed<N>& a, int position) {
+    assert(position >= 0);
     const int index = position / 64;
     for (int i = 0; i < index && i < static_cast<int>(N); ++i) {
         if (a.words[static_cast<std::size_t>(i)] != 0) {

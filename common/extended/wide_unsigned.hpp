@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace extended::detail {
@@ -53,6 +54,7 @@ constexpr QuotientRemainder digit_by_halves(std::uint64_t remainder, std::uint64
 // (dividend.high × 2^64 + dividend.low) ÷ divisor for dividend.high < divisor, so that the
 // quotient fits a word, in 32-bit digits.
 constexpr QuotientRemainder quotient_by_halves(Wide dividend, std::uint64_t divisor) {
+    assert(dividend.high < divisor);
     const int shift = std::countl_zero(divisor);
     const auto normalised = divisor << static_cast<unsigned>(shift);
     const std::uint64_t high = shift == 0 ? dividend.high
@@ -75,7 +77,9 @@ constexpr Wide product(std::uint64_t a, std::uint64_t b) {
     return {static_cast<std::uint64_t>(full >> 64U), static_cast<std::uint64_t>(full)};
 }
 
+// As quotient_by_halves, for dividend.high < divisor too.
 constexpr QuotientRemainder quotient(Wide dividend, std::uint64_t divisor) {
+    assert(dividend.high < divisor);
     const auto full = (static_cast<Unsigned128>(dividend.high) << 64U) | dividend.low;
     return {static_cast<std::uint64_t>(full / divisor), static_cast<std::uint64_t>(full % divisor)};
 }

@@ -1,5 +1,6 @@
 #include "io/text_reader.hpp"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,10 +26,13 @@ const char* past_words_of_spaces(const char* at, const char* last) {
     return at;
 }
 
+static_assert(!is_white_space('\0'), "the end mark ends a run of white space");
+
 }  // namespace
 
 void TextReader::skip_white_space() {
     do {
+        assert(buffer_[end_] == '\0');
         const char* at = past_words_of_spaces(buffer_.data() + begin_, buffer_.data() + end_);
         while (is_white_space(*at)) {
             ++at;

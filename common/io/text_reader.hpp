@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -29,8 +30,10 @@ class TextReader {
     // character, which stands after the text as the loop's end mark.
     template <typename Predicate, typename Consumer>
     std::uint64_t take_while(Predicate matches, Consumer consume) {
+        assert(!matches(0));
         std::uint64_t taken = 0;
         do {
+            assert(buffer_[end_] == '\0');
             const char* const first = buffer_.data() + begin_;
             const char* at = first;
             for (; matches(static_cast<unsigned char>(*at)); ++at) {

@@ -6,13 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "extended/extended.hpp"
+#include "extended/wide_unsigned.hpp"
 #include "numbers/power_of_ten.hpp"
 
 namespace console {
 
 using extended::Extended;
+using extended::detail::Wide;
 
 namespace {
 
@@ -42,12 +45,54 @@ Extended scaled(Extended magnitude, int power) {
 }
 
 // floor(binary_exponent × log10 2): the decimal exponent of a magnitude with this binary
-// exponent, or one less. 78913 / 2^18 is close enough to log10 2 for every exponent of a single.
-int decimal_exponent_at_most(int binary_exponent) {
+// exponent, or one less. 78913 / 2^18 is close enough to log10 2 for every exponent of a single,
+// as checked below.
+constexpr int decimal_exponent_at_most(int binary_exponent) {
     constexpr int kLog10Of2Scaled = 78913;
     constexpr int kScaleBits = 18;
     return (binary_exponent * kLog10Of2Scaled) >> kScaleBits;
 }
+
+constexpr Wide power_of_five(int count) {
+    Wide power{0, 1};
+    for (int i = 0; i < count; ++i) {
+        power = sum(shifted_left(power, 2), power);
+    }
+    return power;
+}
+
+constexpr Wide power_of_two(int count) {
+    return shifted_left(Wide{0, 1}, count);
+}
+
+// Whether 10^d <= 2^b, exactly: as 5^d <= 2^(b − d), or as 2^(d − b) <= 5^−d for d < 0. The
+// powers of a single's exponents fit 128 bits: 2^127 and 5^45 at most.
+constexpr bool power_of_ten_at_most(int d, int b) {
+    if (d >= 0) {
+        return b >= d && !less(power_of_two(b - d), power_of_five(d));
+    }
+    return d < b || !less(power_of_five(-d), power_of_two(d - b));
+}
+
+// 2^E is a power of ten only for E = 0, so floor(E × log10 2) is the k with 10^k <= 2^E < 10^(k+1).
+constexpr bool decimal_exponent_is_exact(int binary_exponent) {
+    const int decimal = decimal_exponent_at_most(binary_exponent);
+    return power_of_ten_at_most(decimal, binary_exponent) &&
+           !power_of_ten_at_most(decimal + 1, binary_exponent);
+}
+
+// From the smallest subnormal single, 2^-149, to the largest binade, 2^127.
+constexpr bool decimal_exponent_is_exact_for_singles() {
+    constexpr int kLowest =
+        std::numeric_limits<float>::min_exponent - std::numeric_limits<float>::digits;
+    for (int exponent = kLowest; exponent < std::numeric_limits<float>::max_exponent; ++exponent) {
+        if (!decimal_exponent_is_exact(exponent)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(decimal_exponent_is_exact_for_singles());
 
 SixDigits six_digits(Extended magnitude) {
     int exponent = decimal_exponent_at_most(magnitude.binary_exponent());
