@@ -173,6 +173,7 @@ constexpr bool any_below(const Fixed<N>& a, int position) {
 // The position of the highest set bit of an unsigned value other than zero.
 template <std::size_t N>
 constexpr int highest_bit(const Fixed<N>& a) {
+    assert(!a.is_zero());
     for (std::size_t i = N; i-- > 0;) {
         if (a.words[i] != 0) {
             return 64 * static_cast<int>(i) + 63 - std::countl_zero(a.words[i]);

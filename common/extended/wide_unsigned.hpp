@@ -37,6 +37,7 @@ constexpr Wide product_by_halves(std::uint64_t a, std::uint64_t b) {
 // at most two too large.
 constexpr QuotientRemainder digit_by_halves(std::uint64_t remainder, std::uint64_t next_digit,
                                             std::uint64_t divisor) {
+    assert((divisor >> 63U) != 0);
     const std::uint64_t divisor_high = divisor >> 32U;
     std::uint64_t digit = remainder / divisor_high;
     std::uint64_t estimate_remainder = remainder - digit * divisor_high;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -135,6 +136,7 @@ void append_exponent_form(NumberText& text, const SixDigits& six) {
     text.append(six.exponent < 0 ? '-' : '+');
     // Single precision needs no more than two exponent digits.
     const int magnitude = std::abs(six.exponent);
+    assert(magnitude < 100);
     text.append(static_cast<char>('0' + magnitude / 10));
     text.append(static_cast<char>('0' + magnitude % 10));
 }
