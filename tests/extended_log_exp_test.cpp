@@ -190,10 +190,11 @@ struct HardArgument {
 constexpr std::array kHardLnArguments{
     HardArgument{{false, 0x0f14, 0xe09c'cd0e'9e71'193a}, 128, 25},
     HardArgument{{false, 0x616b, 0xd7ce'f3aa'2beb'cda9}, 128, 22},
-    // Next to 1 and as close as 2^-114 and 2^-120.8, yet 128 bits decide.
+    // Next to 1, 2^-114 and 2^-120.8 from a midpoint, yet 128 bits decide.
     HardArgument{{false, 0x3ffe, 0xffff'fffe'55e3'508f}, 128, 19},
     HardArgument{{false, 0x3ffe, 0xffff'ffff'ff92'b369}, 128, 15},
-    // 1 − 2^-63: ln lies 2^-190.6 from a midpoint, the cubic term of its series.
+    // 1 − 2^-63: ln lies 2^-190.6 from a midpoint, the cubic term of its series. Then
+    // 1 + 6 × 2^-63 and 1 − 40 × 2^-64, alike.
     HardArgument{{false, 0x3ffe, 0xffff'ffff'ffff'fffe}, 256, 64},
     HardArgument{{false, 0x3fff, 0x8000'0000'0000'0006}, 256, 58},
     HardArgument{{false, 0x3ffe, 0xffff'ffff'ffff'ffd8}, 256, 55},
@@ -201,12 +202,13 @@ constexpr std::array kHardLnArguments{
 
 constexpr std::array kHardExpArguments{
     HardArgument{{true, 0x3ff7, 0xe44e'483b'191f'220f}, 128, 24},
-    // Results about 2^9278 and 2^-4738.
+    // Results near 2^9363 and 2^-4655.
     HardArgument{{false, 0x400b, 0xcad0'd2d7'd01c'309a}, 128, 21},
     HardArgument{{true, 0x400a, 0xc9a5'4cf6'49c3'c198}, 128, 20},
-    // Next to 2^-64 and as close as 2^-123.4, yet 128 bits decide.
+    // Next to 2^-64, 2^-123.4 from a midpoint, yet 128 bits decide.
     HardArgument{{false, 0x3fbe, 0xffff'ffff'ffff'ffe7}, 128, 60},
-    // −2^-65, 2^-64 and just below −2^-66: 1 + x and its midpoint set apart by x^2 / 2 alone.
+    // −2^-65 and 2^-64: 1 + x is a midpoint, and e^x lies off it by x^2 / 2 = 2^-131 and 2^-129.
+    // Then −2^-65 + 2^-129.
     HardArgument{{true, 0x3fbe, 0x8000'0000'0000'0000}, 256, 66},
     HardArgument{{false, 0x3fbf, 0x8000'0000'0000'0000}, 256, 65},
     HardArgument{{true, 0x3fbd, 0xffff'ffff'ffff'ffff}, 256, 64},
