@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the Debian package in the folder given: its metadata and listing, and a dialogue run by
-# a program unpacked from it.
+# Checks the Debian package in the folder given: its metadata and listing, Debian's package
+# checker, and a dialogue run by a program unpacked from it.
 set -euo pipefail
 folder=$1
 shift
@@ -17,6 +17,19 @@ for program in "$@"; do
     grep -q "\./usr/share/man/man1/$program\.1\.gz\$" <<<"$listing" ||
         { echo "missing: manual page of $program"; exit 1; }
 done
+
+# Debian's package checker, with its informational tags too: no error and no warning, and no tag
+# beyond those listed here with the reason each stays.
+# - hardening-no-fortify-functions: the programs are built with _FORTIFY_SOURCE=3, but their one
+#   call that has a checked variant, read(2), gets its buffer through a pointer whose size the
+#   compiler cannot see, so there is nothing to check and no __read_chk to link; the other C
+#   library functions they call (write, memchr, strcmp, strlen, free) have no checked variant.
+expected_tags='^I: rechenuebungen: hardening-no-fortify-functions \[usr/bin/[a-z]+\]$'
+tags=$(lintian --pedantic --display-info --fail-on none "$deb")
+echo "lintian --pedantic:"
+echo "${tags:-(no tags)}"
+unexpected=$(grep -Ev "$expected_tags" <<<"$tags" || true)
+[[ -z "$unexpected" ]] || { echo "lintian tags not accepted here:"; echo "$unexpected"; exit 1; }
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
