@@ -16,6 +16,8 @@ for program in "$@"; do
     grep -q "\./usr/bin/$program\$" <<<"$listing" || { echo "missing: $program"; exit 1; }
     grep -q "\./usr/share/man/man1/$program\.1\.gz\$" <<<"$listing" ||
         { echo "missing: manual page of $program"; exit 1; }
+    grep -q "\./usr/share/man/de/man1/$program\.1\.gz\$" <<<"$listing" ||
+        { echo "missing: German manual page of $program"; exit 1; }
 done
 
 # Debian's package checker, with its informational tags too: no error and no warning, and no tag
@@ -34,6 +36,20 @@ unexpected=$(grep -Ev "$expected_tags" <<<"$tags" || true)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$deb" "$root"
+# Each manual page as man shows it from the package, in its language, without a warning of the
+# formatter.
+for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/de/man1/*.1.gz; do
+    language=en
+    [[ "$page" == */de/man1/* ]] && language=de
+    rendered=$(LANG=C.UTF-8 MANWIDTH=80 MANROFFOPT=-ww man -L "$language" -l "$page" 2>&1)
+    if ! grep -qE '^(NAME|BEZEICHNUNG)$' <<<"$rendered" || grep -q 'warning' <<<"$rendered"; then
+        echo "${page#"$root"}: does not render cleanly:"
+        echo "$rendered" | head -n 5
+        exit 1
+    fi
+done
+echo "manual pages of the package render without warnings"
+
 expected=$'Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet 3, die zweite Zahl lautet 8\r\n\r\nDie 1. Zahl lautet nun 8, die zweite Zahl lautet 3\r\n\r\nUm weiterzumachen, press any key...'
 actual=$(printf '3\n8\n' | "$root/usr/bin/wechsel"; echo x)
 [[ "${actual%x}" == "$expected" ]] || { echo "unpacked wechsel wrote: ${actual%x}"; exit 1; }
