@@ -49,7 +49,7 @@ const std::string kDecimalText =
     repeated("3\n4\n2.5\n-3.75\n0.1\n1e3\n10.25\n1234567\n3.40282357e38\n1e-40\n");
 constexpr int kEntries = 640;
 
-template <typename Number, void (*read)(console::NumberReader&, Number&)>
+template <typename Number, bool (*read)(console::NumberReader&, Number&)>
 void ours(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         MemorySource source(text);

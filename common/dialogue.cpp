@@ -22,9 +22,9 @@ Dialogue::Dialogue(ByteSource& input, int output_fd, int error_fd)
       pause_reader_(channel_) {}
 
 // Output is written through piece by piece, so nothing is pending when a read begins.
-void Dialogue::prompt_then_read(std::string_view prompt, std::int32_t& number) {
+bool Dialogue::prompt_then_read(std::string_view prompt, std::int32_t& number) {
     write(prompt);
-    read_whole_number(number_reader_, number);
+    return read_whole_number(number_reader_, number);
 }
 
 void Dialogue::write(std::int32_t number) {

@@ -22,8 +22,9 @@ class Dialogue {
     Dialogue();
     Dialogue(ByteSource& input, int output_fd, int error_fd);
 
-    void prompt_then_read(std::string_view prompt, std::int32_t& number);
-    void prompt_then_read(std::string_view prompt, float& number);
+    // Each tells whether the read stored a number; a failed or skipped read leaves it unchanged.
+    bool prompt_then_read(std::string_view prompt, std::int32_t& number);
+    bool prompt_then_read(std::string_view prompt, float& number);
 
     void write(std::string_view piece) { output_.write(piece); }
     void write(std::int32_t number);

@@ -6,9 +6,9 @@
 // the decimal code and its extended arithmetic.
 namespace console {
 
-void Dialogue::prompt_then_read(std::string_view prompt, float& number) {
+bool Dialogue::prompt_then_read(std::string_view prompt, float& number) {
     write(prompt);
-    read_decimal_number(number_reader_, number);
+    return read_decimal_number(number_reader_, number);
 }
 
 void Dialogue::write(float number) {

@@ -57,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool was_stopped = reader.stopped();
         const std::size_t reads_before = source.reads();
         std::int32_t value = 0x5a5a5a5a;
-        read_whole_number(reader, value);
+        const bool stored = read_whole_number(reader, value);
+        require(stored || value == 0x5a5a5a5a, "a read that stores nothing leaves its variable");
         if (was_stopped) {
             require(reader.stopped(), "a stopped reader stays stopped");
             require(source.reads() == reads_before, "a stopped reader takes no input");
-            require(value == 0x5a5a5a5a, "a skipped read leaves its variable");
+            require(!stored, "a skipped read stores nothing");
             continue;
         }
-        check_taken(taken.since_last(reader), value != 0x5a5a5a5a, value);
+        check_taken(taken.since_last(reader), stored, value);
     }
     return 0;
 }

@@ -119,5 +119,66 @@ TEST(RechteckAtConsole, ShowsTheMeasuresAndPausesRightBelowThem) {
     expect_pause_until_enter(session);
 }
 
+// Ctrl-D and Ctrl-V Ctrl-Z as a person types them at a Linux terminal.
+const std::string kControlD = "\x04";
+const std::string kByteTwentySix = "\x16\x1a";  // Ctrl-V, then Ctrl-Z, which it takes literally
+
+TEST(WechselAtConsole, ControlDAtAPromptRunsOnWithZerosAndThePauseWaitsForASecond) {
+    PtySession session(WECHSEL_PATH);
+    session.read_until(kWechselFirst);
+    session.type(kControlD);
+    EXPECT_EQ(session.read_until(kClosing), kWechselSecond + wechsel_sentences("0", "0"));
+    expect_waiting(session);
+    session.type(kControlD);
+    EXPECT_EQ(session.wait_for_exit(), 0);
+}
+
+TEST(WechselAtConsole, ControlDAtTheSecondPromptLeavesItZeroAndThePauseEndsWithEnter) {
+    PtySession session(WECHSEL_PATH);
+    session.read_until(kWechselFirst);
+    session.type("3\n");
+    session.read_until(kWechselSecond);
+    session.type(kControlD);
+    EXPECT_EQ(session.read_until(kClosing), wechsel_sentences("3", "0"));
+    expect_pause_until_enter(session);
+}
+
+TEST(WechselAtConsole, ControlDAfterDigitsHandsThemOverAndTheNumberGoesOn) {
+    PtySession session(WECHSEL_PATH);
+    session.read_until(kWechselFirst);
+    session.type("3" + kControlD);
+    EXPECT_EQ(session.read_for(300ms), "3");
+    EXPECT_FALSE(session.exit_status().has_value());
+    session.type("8\n");
+    EXPECT_EQ(session.read_until(kWechselSecond), "8\r\n" + kWechselSecond);
+    session.type("5\n");
+    EXPECT_EQ(session.read_until(kClosing), "5\r\n" + wechsel_sentences("38", "5"));
+}
+
+TEST(WechselAtConsole, ByteTwentySixEndsTheInputAndThePauseAtOnce) {
+    PtySession session(WECHSEL_PATH);
+    session.read_until(kWechselFirst);
+    session.type("3" + kByteTwentySix + "\n");
+    const std::string shown = session.read_until(kClosing);
+    EXPECT_TRUE(shown.ends_with(kWechselSecond + wechsel_sentences("3", "0"))) << shown;
+    EXPECT_EQ(session.wait_for_exit(1s), 0);
+}
+
+TEST(TeilungAtConsole, ControlDForTheDivisorIsNamedAsNoNumberRead) {
+    const std::string first = "Eingabe einer natuerlichen Zahl:\t\t";
+    const std::string second = "Eingabe einer weiteren natuerlichen Zahl:\t";
+    PtySession session(TEILUNG_PATH);
+    session.read_until(first);
+    session.type("17\n");
+    session.read_until(second);
+    session.type(kControlD);
+    EXPECT_EQ(session.read_until(kClosing),
+              kLineEnd + "teilung: keine Zahl gelesen, Division durch 0 ist nicht definiert" +
+                  kLineEnd + kLineEnd + kClosing);
+    expect_waiting(session);
+    session.type(kControlD);
+    EXPECT_EQ(session.wait_for_exit(), 1);
+}
+
 }  // namespace
 }  // namespace console

@@ -44,7 +44,7 @@ TEST_P(DecimalReadTest, ReadsValueAndLeavesTheRest) {
     InputChannel channel(source);
     NumberReader reader(channel);
     float variable = kBefore;
-    read_decimal_number(reader, variable);
+    EXPECT_EQ(read_decimal_number(reader, variable), c.value != kUnchanged);
     EXPECT_EQ(bits(variable), c.value) << variable;
     EXPECT_EQ(reader.stopped(), c.stopped);
     EXPECT_EQ(reader.unread(), c.unread);
@@ -148,8 +148,8 @@ TEST(DecimalRead, StoppedReaderSkipsWithoutReading) {
     NumberReader reader(channel);
     float first = kBefore;
     float second = kBefore;
-    read_decimal_number(reader, first);
-    read_decimal_number(reader, second);
+    EXPECT_FALSE(read_decimal_number(reader, first));
+    EXPECT_FALSE(read_decimal_number(reader, second));
     EXPECT_EQ(bits(second), kUnchanged);
     EXPECT_EQ(source.reads_made(), 1U);
     EXPECT_EQ(reader.unread(), "\n");

@@ -74,16 +74,29 @@ TEST_P(TeilungRefusalTest, ReportsOnStandardErrorAndEndsWithStatusOne) {
     EXPECT_EQ(result.exit_status, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(NoWholeNumberResult, TeilungRefusalTest,
-                         ::testing::Values(RefusalCase{"DivisorZero", "17\n0\n",
-                                                       "Division durch 0 ist nicht definiert"},
-                                           RefusalCase{"QuotientOutOfRange", "-2147483648\n-1\n",
-                                                       "Quotient ausserhalb des Zahlenbereichs"},
-                                           RefusalCase{"FailedFirstRead", "x\n5\n",
-                                                       "Division durch 0 ist nicht definiert"},
-                                           RefusalCase{"FailedSecondRead", "17\n-\n",
-                                                       "Division durch 0 ist nicht definiert"}),
-                         testing::CaseName{});
+const std::string kDivisionByZero = "Division durch 0 ist nicht definiert";
+// The divisor is 0 because no number was read into it.
+const std::string kNoNumberRead = "keine Zahl gelesen, Division durch 0 ist nicht definiert";
+
+INSTANTIATE_TEST_SUITE_P(
+    NoWholeNumberResult, TeilungRefusalTest,
+    ::testing::Values(RefusalCase{"DivisorZero", "17\n0\n", kDivisionByZero},
+                      RefusalCase{"DivisorZeroAtVeryEnd", "17\n0", kDivisionByZero},
+                      RefusalCase{"DivisorMinusZero", "17\n-0\n", kDivisionByZero},
+                      RefusalCase{"QuotientOutOfRange", "-2147483648\n-1\n",
+                                  "Quotient ausserhalb des Zahlenbereichs"},
+                      RefusalCase{"FailedFirstRead", "x\n5\n", kNoNumberRead},
+                      RefusalCase{"LettersOnly", "abc\n", kNoNumberRead},
+                      RefusalCase{"FailedSecondRead", "17\n-\n", kNoNumberRead},
+                      RefusalCase{"LettersAsDivisor", "17\nx\n", kNoNumberRead},
+                      RefusalCase{"DecimalComma", "3,5\n", kNoNumberRead},
+                      RefusalCase{"DivisorOutOfRange", "17\n99999999999\n", kNoNumberRead},
+                      RefusalCase{"EndAfterDividendLine", "17\n", kNoNumberRead},
+                      RefusalCase{"EndRightAfterDividend", "17", kNoNumberRead},
+                      RefusalCase{"NoInputAtAll", "", kNoNumberRead},
+                      RefusalCase{"ByteTwentySixForDivisor", "17\n\x1a\n", kNoNumberRead},
+                      RefusalCase{"NothingReadIntoMinusOne", "-2147483648\nx\n", kNoNumberRead}),
+    testing::CaseName{});
 
 }  // namespace
 }  // namespace console

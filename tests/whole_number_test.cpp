@@ -33,7 +33,7 @@ TEST_P(WholeNumberReadTest, ReadsValueAndLeavesTheRest) {
     InputChannel channel(source);
     NumberReader reader(channel);
     std::int32_t variable = kBefore;
-    read_whole_number(reader, variable);
+    EXPECT_EQ(read_whole_number(reader, variable), c.value != kBefore);
     EXPECT_EQ(variable, c.value);
     EXPECT_EQ(reader.stopped(), c.stopped);
     EXPECT_EQ(reader.unread(), c.unread);
@@ -92,8 +92,8 @@ TEST(WholeNumberRead, StoppedReaderSkipsWithoutReading) {
     NumberReader reader(channel);
     std::int32_t first = kBefore;
     std::int32_t second = kBefore;
-    read_whole_number(reader, first);
-    read_whole_number(reader, second);
+    EXPECT_FALSE(read_whole_number(reader, first));
+    EXPECT_FALSE(read_whole_number(reader, second));
     EXPECT_EQ(second, kBefore);
     EXPECT_EQ(source.reads_made(), 1U);
     EXPECT_EQ(reader.unread(), "x\n");

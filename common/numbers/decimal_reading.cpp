@@ -142,16 +142,18 @@ std::optional<float> decimal_value(const Entry& entry, bool negative) {
 
 }  // namespace
 
-void read_decimal_number(NumberReader& reader, float& variable) {
+bool read_decimal_number(NumberReader& reader, float& variable) {
     const NumberReader::Start start = reader.begin();
     if (start == NumberReader::Start::skipped) {
-        return;
+        return false;
     }
     const std::optional<float> value =
         decimal_value(take_entry(reader), start == NumberReader::Start::negative);
-    if (reader.finish(value.has_value())) {
-        variable = *value;
+    if (!reader.finish(value.has_value())) {
+        return false;
     }
+    variable = *value;
+    return true;
 }
 
 }  // namespace console

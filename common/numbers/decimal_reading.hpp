@@ -4,7 +4,8 @@
 
 namespace console {
 
-// Reads one decimal number into `variable`; a failed or skipped read leaves it unchanged.
-void read_decimal_number(NumberReader& reader, float& variable);
+// Reads one decimal number into `variable` and tells whether it stored one; a failed or skipped
+// read leaves the variable unchanged.
+bool read_decimal_number(NumberReader& reader, float& variable);
 
 }  // namespace console

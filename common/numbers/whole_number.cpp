@@ -41,16 +41,18 @@ std::optional<std::int32_t> whole_value(const Digits& digits, bool negative) {
 
 }  // namespace
 
-void read_whole_number(NumberReader& reader, std::int32_t& variable) {
+bool read_whole_number(NumberReader& reader, std::int32_t& variable) {
     const NumberReader::Start start = reader.begin();
     if (start == NumberReader::Start::skipped) {
-        return;
+        return false;
     }
     const std::optional<std::int32_t> value =
         whole_value(take_digits(reader), start == NumberReader::Start::negative);
-    if (reader.finish(value.has_value())) {
-        variable = *value;
+    if (!reader.finish(value.has_value())) {
+        return false;
     }
+    variable = *value;
+    return true;
 }
 
 NumberText whole_number_text(std::int32_t value) {
