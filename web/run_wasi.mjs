@@ -12,7 +12,16 @@ process.removeAllListeners("warning");
 const [program, ...programArguments] = argv.slice(2);
 // A descriptor of its own for standard input, opened blocking, so that a read waits for the next
 // line from a console or a pipe instead of failing because nothing has arrived yet.
-const stdin = openSync("/dev/stdin", "r");
+// A process started without standard input (a closed descriptor 0) reads nothing.
+function openStandardInput() {
+    try {
+        return openSync("/dev/stdin", "r");
+    } catch {
+        return openSync("/dev/null", "r");
+    }
+}
+
+const stdin = openStandardInput();
 const wasi = new WASI({
     version: "preview1",
     args: [program, ...programArguments],
