@@ -219,6 +219,17 @@ async function checkFinalEnd(page, origin) {
     assert.deepEqual(await screen(page), FINAL_END.screen);
 }
 
+// Ctrl-C stops a program that waits for input, as a console's interrupt does.
+async function checkInterrupt(page, origin) {
+    await page.goto("about:blank");
+    await page.goto(`${origin}/#wechsel`);
+    await waitForScreenText(page, "1. Zahl:");
+    await type(page, ["4", "Control+KeyC"]);
+    await waitForEnd(page);
+    assert.deepEqual(await screen(page), [at("Eingabe der 1. Zahl:", 24, "4^C")]);
+    assert.match(await statusText(page), /beendet \(Status 130\)/);
+}
+
 // At a phone's width the page needs no sideways scrolling and the terminal still works.
 async function checkPhone(page, origin) {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
@@ -294,6 +305,7 @@ async function main() {
             });
         }
         await check("rechteck, Ctrl-Z then Enter ends the input for good", () => checkFinalEnd(page, origin));
+        await check("wechsel, Ctrl-C stops the program", () => checkInterrupt(page, origin));
         await check("phone width", () => checkPhone(page, origin));
         await check("nothing loaded from elsewhere", async () => {
             assert.ok(transfers.bytes > 0, "no transfer was seen");
