@@ -219,6 +219,29 @@ async function checkFinalEnd(page, origin) {
     assert.deepEqual(await screen(page), FINAL_END.screen);
 }
 
+// By keyboard alone: the terminal holds the focus when a program starts and is labelled for screen
+// readers; Shift-Tab leads out of it to the choice of exercises, and Enter there starts another.
+async function checkKeyboard(page, origin) {
+    await page.goto("about:blank");
+    await page.goto(`${origin}/#rechteck`);
+    await waitForScreenText(page, "Laenge des Rechtecks:");
+    const labels = await page.evaluate(() => [
+        document.activeElement.getAttribute("aria-label"),
+        document.getElementById("terminal").getAttribute("aria-label"),
+    ]);
+    assert.deepEqual(labels, [
+        "Konsole des Programms rechteck, Eingabe",
+        "Konsole des Programms rechteck",
+    ]);
+    await type(page, ["Shift+Tab"]);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.program), "wechsel");
+    await type(page, ["Enter"]);
+    await waitForScreenText(page, "1. Zahl:");
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), "TEXTAREA");
+    await type(page, ["3", "Enter", "8", "Enter"]);
+    await waitForScreenText(page, "lautet nun 8");
+}
+
 // Ctrl-C stops a program that waits for input, as a console's interrupt does.
 async function checkInterrupt(page, origin) {
     await page.goto("about:blank");
@@ -305,6 +328,7 @@ async function main() {
             });
         }
         await check("rechteck, Ctrl-Z then Enter ends the input for good", () => checkFinalEnd(page, origin));
+        await check("keyboard alone, and the labels for screen readers", () => checkKeyboard(page, origin));
         await check("wechsel, Ctrl-C stops the program", () => checkInterrupt(page, origin));
         await check("phone width", () => checkPhone(page, origin));
         await check("nothing loaded from elsewhere", async () => {
