@@ -2,16 +2,18 @@
 // The page in a real browser: Debian's Chromium, headless, against the site served by Python's
 // static file server. For each program a person's keys go into the terminal, the screen is
 // compared with the expected one, and the closing pause must wait for Enter. Prints the time from
-// navigation to the first prompt and everything the page transferred, and leaves screenshots.
-// Usage: node web/browser_test.mjs SITE_DIRECTORY SCREENSHOT_DIRECTORY
+// navigation to the first prompt and everything the page transferred, also into page_figures.txt,
+// and leaves screenshots beside it.
+// Usage: node web/browser_test.mjs SITE_DIRECTORY OUTPUT_DIRECTORY
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
+import { writeFileSync } from "node:fs";
 import { once } from "node:events";
 import { join } from "node:path";
 import { argv, exit } from "node:process";
 import puppeteer from "puppeteer-core";
 
-const [siteDirectory, screenshotDirectory] = argv.slice(2);
+const [siteDirectory, outputDirectory] = argv.slice(2);
 const CHROMIUM = "/usr/bin/chromium";
 const WAIT_MS = 15000;
 // How long the closing pause must keep waiting when no Enter comes.
@@ -261,7 +263,7 @@ async function checkPhone(page, origin) {
         () => document.documentElement.scrollWidth - document.documentElement.clientWidth,
     );
     assert.equal(overflow, 0, "the page scrolls sideways");
-    await page.screenshot({ path: join(screenshotDirectory, "screenshot-phone.png") });
+    await page.screenshot({ path: join(outputDirectory, "screenshot-phone.png") });
 }
 
 function watchTransfers(page, client, origin) {
@@ -316,15 +318,19 @@ async function main() {
         const transfers = watchTransfers(page, client, origin);
         await check("first load of teilung", async () => {
             const firstPromptMs = await checkDialogue(page, origin, DIALOGUES[0]);
-            console.log(`time from navigation to the first prompt: ${firstPromptMs.toFixed(0)} ms`);
-            console.log(`transferred by the page with one program: ${transfers.bytes} bytes`);
-            await page.screenshot({ path: join(screenshotDirectory, "screenshot-teilung.png") });
+            const figures = [
+                `time from navigation to the first prompt: ${firstPromptMs.toFixed(0)} ms`,
+                `transferred by the page with one program: ${transfers.bytes} bytes`,
+            ].join("\n");
+            console.log(figures);
+            writeFileSync(join(outputDirectory, "page_figures.txt"), `${figures}\n`);
+            await page.screenshot({ path: join(outputDirectory, "screenshot-teilung.png") });
         });
         await check("restart with Enter", () => checkRestart(page));
         for (const dialogue of DIALOGUES.slice(1)) {
             await check(`${dialogue.program} ${JSON.stringify(dialogue.steps.map((step) => step.keys))}`, async () => {
                 await checkDialogue(page, origin, dialogue);
-                await page.screenshot({ path: join(screenshotDirectory, `screenshot-${dialogue.program}.png`) });
+                await page.screenshot({ path: join(outputDirectory, `screenshot-${dialogue.program}.png`) });
             });
         }
         await check("rechteck, Ctrl-Z then Enter ends the input for good", () => checkFinalEnd(page, origin));
