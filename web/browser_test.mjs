@@ -27,6 +27,7 @@ const at = (text, column, entry) => text.padEnd(column) + entry;
 // A step's keys are typed once the screen shows the step's text.
 const DIALOGUES = [
     {
+        name: "teilung-backspace",
         program: "teilung",
         steps: [
             { after: "Zahl:", keys: ["1", "7", "8", "Backspace", "Enter"] },
@@ -42,6 +43,7 @@ const DIALOGUES = [
         ],
     },
     {
+        name: "rechteck",
         program: "rechteck",
         steps: [
             { after: "Laenge des Rechtecks:", keys: ["3", "Enter"] },
@@ -59,6 +61,7 @@ const DIALOGUES = [
     },
     {
         // Both numbers on the first line: the second prompt is answered without a wait.
+        name: "wechsel-one-line",
         program: "wechsel",
         steps: [{ after: "1. Zahl:", keys: ["1", "7", " ", "5", "Enter"] }],
         screen: [
@@ -74,6 +77,7 @@ const DIALOGUES = [
     {
         // Ctrl-D on an empty line ends the input for that read: the number reads stop, and the
         // pause asks the console again and waits for a line.
+        name: "wechsel-ctrl-d",
         program: "wechsel",
         steps: [{ after: "1. Zahl:", keys: ["Control+KeyD"] }],
         screen: [
@@ -128,7 +132,9 @@ async function startServer() {
 
 // The terminal's rows as they stand on the page, without trailing blanks and empty last rows.
 async function screen(page) {
-    const rows = await page.$$eval(".xterm-rows > div", (divs) => divs.map((div) => div.textContent));
+    const rows = await page.$$eval(".xterm-rows > div", (divs) =>
+        divs.map((div) => div.textContent),
+    );
     const lines = rows.map((row) => row.replaceAll("\u00a0", " ").trimEnd());
     while (lines.length > 0 && lines.at(-1) === "") {
         lines.pop();
@@ -263,8 +269,11 @@ async function checkPhone(page, origin) {
         () => document.documentElement.scrollWidth - document.documentElement.clientWidth,
     );
     assert.equal(overflow, 0, "the page scrolls sideways");
-    await page.screenshot({ path: join(outputDirectory, "screenshot-phone.png") });
+    await screenshot(page, "phone");
 }
+
+const screenshot = (page, name) =>
+    page.screenshot({ path: join(outputDirectory, `screenshot-${name}.png`) });
 
 function watchTransfers(page, client, origin) {
     const transfers = { bytes: 0, foreign: [] };
@@ -316,7 +325,7 @@ async function main() {
         page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
 
         const transfers = watchTransfers(page, client, origin);
-        await check("first load of teilung", async () => {
+        await check(`first load, ${DIALOGUES[0].name}`, async () => {
             const firstPromptMs = await checkDialogue(page, origin, DIALOGUES[0]);
             const figures = [
                 `time from navigation to the first prompt: ${firstPromptMs.toFixed(0)} ms`,
@@ -324,19 +333,24 @@ async function main() {
             ].join("\n");
             console.log(figures);
             writeFileSync(join(outputDirectory, "page_figures.txt"), `${figures}\n`);
-            await page.screenshot({ path: join(outputDirectory, "screenshot-teilung.png") });
+            await screenshot(page, DIALOGUES[0].name);
         });
         await check("restart with Enter", () => checkRestart(page));
         for (const dialogue of DIALOGUES.slice(1)) {
-            await check(`${dialogue.program} ${JSON.stringify(dialogue.steps.map((step) => step.keys))}`, async () => {
+            await check(dialogue.name, async () => {
                 await checkDialogue(page, origin, dialogue);
-                await page.screenshot({ path: join(outputDirectory, `screenshot-${dialogue.program}.png`) });
+                await screenshot(page, dialogue.name);
             });
         }
-        await check("rechteck, Ctrl-Z then Enter ends the input for good", () => checkFinalEnd(page, origin));
-        await check("keyboard alone, and the labels for screen readers", () => checkKeyboard(page, origin));
-        await check("wechsel, Ctrl-C stops the program", () => checkInterrupt(page, origin));
-        await check("phone width", () => checkPhone(page, origin));
+        const checks = [
+            ["rechteck, Ctrl-Z then Enter ends the input for good", checkFinalEnd],
+            ["keyboard alone, and the labels for screen readers", checkKeyboard],
+            ["wechsel, Ctrl-C stops the program", checkInterrupt],
+            ["phone width", checkPhone],
+        ];
+        for (const [name, run] of checks) {
+            await check(name, () => run(page, origin));
+        }
         await check("nothing loaded from elsewhere", async () => {
             assert.ok(transfers.bytes > 0, "no transfer was seen");
             assert.deepEqual(transfers.foreign, []);

@@ -113,7 +113,8 @@ async function start(name) {
     } catch (error) {
         if (session === current) {
             current.running = false;
-            statusElement.textContent = `Das Programm ${name} konnte nicht laufen: ${error.message}`;
+            statusElement.textContent =
+                `Das Programm ${name} konnte nicht laufen: ${error.message}`;
         }
     }
 }

@@ -117,7 +117,8 @@ export class WasiProcess {
 
     #imports() {
         const calls = {
-            fd_read: (fd, iovs, iovsCount, readPointer) => this.#fdRead(fd, iovs, iovsCount, readPointer),
+            fd_read: (fd, iovs, iovsCount, readPointer) =>
+                this.#fdRead(fd, iovs, iovsCount, readPointer),
             fd_write: (fd, iovs, iovsCount, writtenPointer) =>
                 this.#fdWrite(fd, iovs, iovsCount, writtenPointer),
             fd_seek: () => ERRNO_SPIPE,
@@ -141,9 +142,9 @@ export class WasiProcess {
         const buffers = [];
         for (let index = 0; index < iovsCount; index++) {
             const entry = iovs + 8 * index;
-            buffers.push(
-                new Uint8Array(this.#memory(), view.getUint32(entry, true), view.getUint32(entry + 4, true)),
-            );
+            const start = view.getUint32(entry, true);
+            const length = view.getUint32(entry + 4, true);
+            buffers.push(new Uint8Array(this.#memory(), start, length));
         }
         return buffers;
     }
