@@ -1,7 +1,6 @@
 #include "io/posix_io.hpp"
 
 #include <cerrno>
-#include <csignal>
 
 #include <unistd.h>
 
@@ -27,13 +26,6 @@ bool write_fully(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     return true;
-}
-
-void ignore_broken_pipe() {
-    struct sigaction action {};
-    action.sa_handler = SIG_IGN;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGPIPE, &action, nullptr);
 }
 
 }  // namespace console
