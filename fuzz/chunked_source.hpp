@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
-#include <string_view>
 
 #include "io/byte_source.hpp"
 
@@ -19,8 +19,7 @@ class ChunkedSource final : public ByteSource {
   public:
     ChunkedSource(const std::uint8_t* data, std::size_t size)
         : state_(size > 0 ? data[0] : 0U),
-          rest_(reinterpret_cast<const char*>(data) + std::min<std::size_t>(size, 1),
-                size > 0 ? size - 1 : 0) {}
+          rest_(std::span(data, size).subspan(std::min<std::size_t>(size, 1))) {}
 
     long read(char* buffer, std::size_t capacity) override {
         ++reads_;
@@ -28,36 +27,33 @@ class ChunkedSource final : public ByteSource {
         const std::size_t wanted = (state_ >> 16U) % 600U;
         const std::size_t count = std::min({wanted, capacity, rest_.size()});
         std::memcpy(buffer, rest_.data(), count);
-        record(rest_.substr(0, count));
-        rest_.remove_prefix(count);
+        record(rest_.first(count));
+        rest_ = rest_.subspan(count);
         return static_cast<long>(count);
     }
 
-    std::size_t reads() const { return reads_; }
-    const std::string& text() const { return text_; }
-    bool exhausted() const { return rest_.empty(); }
+    [[nodiscard]] std::size_t reads() const { return reads_; }
+    [[nodiscard]] const std::string& text() const { return text_; }
+    [[nodiscard]] bool exhausted() const { return rest_.empty(); }
 
   private:
-    void record(std::string_view bytes) {
-        for (const char byte : bytes) {
+    void record(std::span<const std::uint8_t> bytes) {
+        for (const std::uint8_t byte : bytes) {
             if (ended_) {
                 return;
             }
             ended_ = byte == 26;
             if (!ended_ && byte != '\r') {
-                text_ += byte;
+                text_ += static_cast<char>(byte);
             }
         }
     }
 
     std::uint32_t state_;
-    std::string_view rest_;
+    std::span<const std::uint8_t> rest_;
     std::string text_;
     std::size_t reads_ = 0;
     bool ended_ = false;
 };
-
-// Ends the run with a message when a checked property does not hold.
-void require(bool holds, const char* property);
 
 }  // namespace console::fuzzing

@@ -10,6 +10,7 @@
 #include "io/characters.hpp"
 #include "numbers/decimal_reading.hpp"
 #include "numbers/number_reader.hpp"
+#include "require.hpp"
 #include "single_steps.hpp"
 #include "taken_text.hpp"
 
@@ -42,8 +43,8 @@ class Scan {
         }
         return count;
     }
-    bool done() const { return at_ == text_.size(); }
-    const std::string& compact() const { return compact_; }
+    [[nodiscard]] bool done() const { return at_ == text_.size(); }
+    [[nodiscard]] const std::string& compact() const { return compact_; }
 
   private:
     std::string_view text_;

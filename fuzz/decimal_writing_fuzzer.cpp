@@ -1,4 +1,5 @@
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -6,10 +7,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 
-#include "chunked_source.hpp"
 #include "io/characters.hpp"
 #include "numbers/decimal_writing.hpp"
+#include "require.hpp"
 
 namespace {
 
@@ -47,7 +49,11 @@ int checked_exponent(std::string_view text) {
     const std::string_view exponent = text.substr(e + 1);
     require(exponent.size() == 3 && (exponent[0] == '+' || exponent[0] == '-'),
             "a signed exponent of two digits");
-    const int magnitude = std::atoi(std::string(exponent.substr(1)).c_str());
+    int magnitude = 0;
+    const auto [end, error] =
+        std::from_chars(exponent.data() + 1, exponent.data() + exponent.size(), magnitude);
+    require(error == std::errc() && end == exponent.data() + exponent.size(),
+            "the exponent's digits are digits");
     const int value = exponent[0] == '-' ? -magnitude : magnitude;
     require(value < -4 || value >= 6, "the exponent form only outside the fixed range");
     return value;
@@ -61,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::uint32_t bits = 0;
     std::memcpy(&bits, data, sizeof bits);
-    const float value = std::bit_cast<float>(bits);
+    const auto value = std::bit_cast<float>(bits);
     const std::string text(console::decimal_number_text(value).view());
     if (std::isnan(value)) {
         require(text == (std::signbit(value) ? "-NAN" : "+NAN"), "NaN keeps its sign");

@@ -5,6 +5,7 @@
 #include "chunked_source.hpp"
 #include "io/input_channel.hpp"
 #include "io/text_reader.hpp"
+#include "require.hpp"
 
 using console::TextReader;
 using console::fuzzing::require;

@@ -1,13 +1,15 @@
+#include "require.hpp"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "chunked_source.hpp"
 
 namespace console::fuzzing {
 
 void require(bool holds, const char* property) {
     if (!holds) {
-        std::fprintf(stderr, "property violated: %s\n", property);
+        static_cast<void>(std::fputs("property violated: ", stderr));
+        static_cast<void>(std::fputs(property, stderr));
+        static_cast<void>(std::fputs("\n", stderr));
         std::abort();
     }
 }

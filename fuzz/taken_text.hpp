@@ -5,6 +5,7 @@
 
 #include "chunked_source.hpp"
 #include "numbers/number_reader.hpp"
+#include "require.hpp"
 
 namespace console::fuzzing {
 

@@ -7,6 +7,7 @@
 #include "io/characters.hpp"
 #include "numbers/number_reader.hpp"
 #include "numbers/whole_number.hpp"
+#include "require.hpp"
 #include "taken_text.hpp"
 
 namespace {

@@ -19,7 +19,7 @@ float unsigned_if_nan(float value) {
 
 struct Power {
     Extended value;
-    bool overflowed;
+    bool overflowed = false;
 };
 
 // The general power rule for a base of 0 or more and the exponent one half, without a square

@@ -3,24 +3,26 @@
 #include <chrono>
 #include <string>
 
-#include "pty_session.hpp"
+#include "support/dialogue_texts.hpp"
+#include "support/pty_session.hpp"
 
 namespace console {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PtySession;
+using test_support::PtySession;
+namespace rechteck_dialogue = test_support::rechteck_dialogue;
+namespace teilung_dialogue = test_support::teilung_dialogue;
+namespace wechsel_dialogue = test_support::wechsel_dialogue;
 
 // The terminal turns each "\r\n" the programs write into "\r\r\n".
 const std::string kLineEnd = "\r\r\n";
-const std::string kClosing = "Um weiterzumachen, press any key...";
-const std::string kWechselFirst = "Eingabe der 1. Zahl:\t";
-const std::string kWechselSecond = "Eingabe der 2. Zahl:\t";
+const std::string& kClosing = test_support::kClosingMessage;
+const std::string& kWechselFirst = wechsel_dialogue::kFirstPrompt;
+const std::string& kWechselSecond = wechsel_dialogue::kSecondPrompt;
 
 std::string wechsel_sentences(const std::string& first, const std::string& second) {
-    return kLineEnd + "Die 1. Zahl lautet " + first + ", die zweite Zahl lautet " + second +
-           kLineEnd + kLineEnd + "Die 1. Zahl lautet nun " + second + ", die zweite Zahl lautet " +
-           first + kLineEnd + kLineEnd + kClosing;
+    return wechsel_dialogue::results(first, second, kLineEnd);
 }
 
 // The program shows nothing more and keeps waiting for input.
@@ -91,31 +93,29 @@ TEST(WechselAtConsole, NoNumberRunsOnToThePauseWhichStillWaits) {
 }
 
 TEST(TeilungAtConsole, ShowsTheResultSentenceAndPauses) {
-    const std::string first = "Eingabe einer natuerlichen Zahl:\t\t";
-    const std::string second = "Eingabe einer weiteren natuerlichen Zahl:\t";
+    const std::string& first = teilung_dialogue::kDividendPrompt;
+    const std::string& second = teilung_dialogue::kDivisorPrompt;
     PtySession session(TEILUNG_PATH);
     EXPECT_EQ(session.read_until(first), first);
     session.type("17\n");
     EXPECT_EQ(session.read_until(second), "17\r\n" + second);
     session.type("5\n");
     EXPECT_EQ(session.read_until(kClosing),
-              "5\r\n" + kLineEnd +
-                  "5 ist in 17 3-mal enthalten. Der Rest der Division betraegt: 2" + kLineEnd +
-                  kLineEnd + kClosing);
+              "5\r\n" + teilung_dialogue::results(teilung_dialogue::sentence("5", "17", "3", "2"),
+                                                  kLineEnd));
     expect_pause_until_enter(session);
 }
 
 TEST(RechteckAtConsole, ShowsTheMeasuresAndPausesRightBelowThem) {
-    const std::string first = "Eingabe der Laenge des Rechtecks:\t";
-    const std::string second = "Eingabe der Breite des Rechtecks:\t";
+    const std::string& first = rechteck_dialogue::kLengthPrompt;
+    const std::string& second = rechteck_dialogue::kWidthPrompt;
     PtySession session(RECHTECK_PATH);
     EXPECT_EQ(session.read_until(first), first);
     session.type("3\n");
     EXPECT_EQ(session.read_until(second), "3\r\n" + second);
     session.type("4\n");
-    EXPECT_EQ(session.read_until(kClosing), "4\r\n" + kLineEnd + kLineEnd +
-                                                "Flaeche = 12, Umfang = 14" + kLineEnd +
-                                                "und die Diagonale = 5" + kLineEnd + kClosing);
+    EXPECT_EQ(session.read_until(kClosing),
+              "4\r\n" + rechteck_dialogue::results("12", "14", "5", kLineEnd));
     expect_pause_until_enter(session);
 }
 

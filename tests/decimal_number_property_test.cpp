@@ -14,17 +14,15 @@
 #include "numbers/decimal_reading.hpp"
 #include "numbers/decimal_writing.hpp"
 #include "numbers/number_reader.hpp"
-#include "reference_text.hpp"
-#include "scripted_source.hpp"
+#include "support/float_bits.hpp"
+#include "support/reference_text.hpp"
+#include "support/scripted_input.hpp"
 
 namespace console {
 namespace {
 
-using testing::ScriptedSource;
-
-std::uint32_t bits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
+using test_support::bits;
+using ScriptedReader = test_support::ScriptedInput<NumberReader>;
 
 // Finite values whose shortest round-trip text reads back by rounding: from 2^-148 up to below
 // 2^127. Below, the text may fall under 2^-149; above, the reader cuts toward zero.
@@ -37,13 +35,11 @@ float random_round_trip_value(std::mt19937& random) {
 // Reads one batch of texts, separated by spaces, through one number reader.
 template <typename Check>
 void read_batch(const std::string& texts, std::size_t count, Check check) {
-    ScriptedSource source({texts});
-    InputChannel channel(source);
-    NumberReader reader(channel);
+    ScriptedReader input({texts});
     for (std::size_t i = 0; i < count; ++i) {
         float value = 0.0F;
-        read_decimal_number(reader, value);
-        check(i, value, reader);
+        read_decimal_number(input.reader, value);
+        check(i, value, input.reader);
     }
 }
 
@@ -113,16 +109,14 @@ TEST(DecimalNumberProperty, ReaderTakesNoMoreThanTheNumber) {
             text += alphabet[letter(random)];
         }
         const std::optional<std::size_t> taken = number_length(text);
-        ScriptedSource source({text + rest});
-        InputChannel channel(source);
-        NumberReader reader(channel);
+        ScriptedReader input({text + rest});
         float value = 0.0F;
-        read_decimal_number(reader, value);
-        ASSERT_EQ(reader.stopped(), !taken) << text;
+        read_decimal_number(input.reader, value);
+        ASSERT_EQ(input.reader.stopped(), !taken) << text;
         if (taken) {
-            ASSERT_EQ(reader.unread(), text.substr(*taken) + rest) << text;
+            ASSERT_EQ(input.reader.unread(), text.substr(*taken) + rest) << text;
         } else {
-            ASSERT_TRUE(reader.unread().ends_with(rest)) << text;
+            ASSERT_TRUE(input.reader.unread().ends_with(rest)) << text;
         }
     }
 }
@@ -133,9 +127,9 @@ TEST(DecimalNumberProperty, WriterAgreesWithTheCLibraryOnASample) {
     int differences = 0;
     for (int i = 0; i < kSamples; ++i) {
         const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-        const std::string expected = testing::reference_text(value);
+        const std::string expected = test_support::reference_text(value);
         if (decimal_number_text(value).view() != expected && ++differences <= 10) {
-            ADD_FAILURE() << std::bit_cast<std::uint32_t>(value) << ": " << expected;
+            ADD_FAILURE() << bits(value) << ": " << expected;
         }
     }
     EXPECT_EQ(differences, 0);

@@ -1,24 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "case_name.hpp"
 #include "numbers/decimal_reading.hpp"
 #include "numbers/number_reader.hpp"
-#include "scripted_source.hpp"
+#include "support/case_name.hpp"
+#include "support/float_bits.hpp"
+#include "support/scripted_input.hpp"
 
 namespace console {
 namespace {
 
-using testing::ScriptedSource;
-
-std::uint32_t bits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
+using test_support::bits;
+using test_support::ScriptedSource;
+using ScriptedReader = test_support::ScriptedInput<NumberReader>;
 
 // The value a variable holds before the read, to see that a failed read leaves it alone.
 constexpr float kBefore = 777.0F;
@@ -40,14 +38,12 @@ class DecimalReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DecimalReadTest, ReadsValueAndLeavesTheRest) {
     const ReadCase& c = GetParam();
-    ScriptedSource source(c.reads);
-    InputChannel channel(source);
-    NumberReader reader(channel);
+    ScriptedReader input(c.reads);
     float variable = kBefore;
-    EXPECT_EQ(read_decimal_number(reader, variable), c.value != kUnchanged);
+    EXPECT_EQ(read_decimal_number(input.reader, variable), c.value != kUnchanged);
     EXPECT_EQ(bits(variable), c.value) << variable;
-    EXPECT_EQ(reader.stopped(), c.stopped);
-    EXPECT_EQ(reader.unread(), c.unread);
+    EXPECT_EQ(input.reader.stopped(), c.stopped);
+    EXPECT_EQ(input.reader.unread(), c.unread);
 }
 
 // Counts of digits around the limit; the exponent's digits count as well.
@@ -140,32 +136,28 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  "\n"},
         ReadCase{"SixThousandDigits", {std::string(6000, '1') + "\n"}, kUnchanged, true, "\n"}),
-    testing::CaseName{});
+    test_support::CaseName{});
 
 TEST(DecimalRead, StoppedReaderSkipsWithoutReading) {
-    ScriptedSource source({".\n", "5\n"});
-    InputChannel channel(source);
-    NumberReader reader(channel);
+    ScriptedReader input({".\n", "5\n"});
     float first = kBefore;
     float second = kBefore;
-    EXPECT_FALSE(read_decimal_number(reader, first));
-    EXPECT_FALSE(read_decimal_number(reader, second));
+    EXPECT_FALSE(read_decimal_number(input.reader, first));
+    EXPECT_FALSE(read_decimal_number(input.reader, second));
     EXPECT_EQ(bits(second), kUnchanged);
-    EXPECT_EQ(source.reads_made(), 1U);
-    EXPECT_EQ(reader.unread(), "\n");
+    EXPECT_EQ(input.source.reads_made(), 1U);
+    EXPECT_EQ(input.reader.unread(), "\n");
 }
 
 TEST(DecimalRead, NextNumberComesFromTheRestOfTheLine) {
-    ScriptedSource source({"1.2.3\n"});
-    InputChannel channel(source);
-    NumberReader reader(channel);
+    ScriptedReader input({"1.2.3\n"});
     float first = 0.0F;
     float second = 0.0F;
-    read_decimal_number(reader, first);
-    read_decimal_number(reader, second);
+    read_decimal_number(input.reader, first);
+    read_decimal_number(input.reader, second);
     EXPECT_EQ(bits(first), bits(1.2F));
     EXPECT_EQ(bits(second), bits(0.3F));
-    EXPECT_FALSE(reader.stopped());
+    EXPECT_FALSE(input.reader.stopped());
 }
 
 }  // namespace

@@ -5,15 +5,14 @@
 #include <limits>
 #include <string>
 
-#include "case_name.hpp"
 #include "numbers/decimal_writing.hpp"
+#include "support/case_name.hpp"
+#include "support/float_bits.hpp"
 
 namespace console {
 namespace {
 
-std::uint32_t bits(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
+using test_support::bits;
 
 struct WriteCase {
     std::string name;
@@ -50,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"Infinity", bits(std::numeric_limits<float>::infinity()), "+INF"},
         WriteCase{"MinusInfinity", bits(-std::numeric_limits<float>::infinity()), "-INF"},
         WriteCase{"NaN", 0x7fc00000U, "+NAN"}, WriteCase{"NaNWithSignBit", 0xffc00001U, "-NAN"}),
-    testing::CaseName{});
+    test_support::CaseName{});
 
 }  // namespace
 }  // namespace console

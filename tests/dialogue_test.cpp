@@ -1,45 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <limits>
 #include <string>
 
-#include <unistd.h>
-
 #include "dialogue.hpp"
-#include "scripted_source.hpp"
+#include "support/pipe.hpp"
+#include "support/scripted_source.hpp"
 
 namespace console {
 namespace {
 
-using testing::ScriptedSource;
-
-// What the dialogue writes, caught in a pipe.
-class CaughtOutput {
-  public:
-    CaughtOutput() { EXPECT_EQ(::pipe(fds_.data()), 0); }
-    CaughtOutput(const CaughtOutput&) = delete;
-    CaughtOutput& operator=(const CaughtOutput&) = delete;
-    ~CaughtOutput() {
-        ::close(fds_[0]);
-        ::close(fds_[1]);
-    }
-
-    int fd() const { return fds_[1]; }
-    std::string text() {
-        std::array<char, 256> buffer{};
-        const ssize_t count = ::read(fds_[0], buffer.data(), buffer.size());
-        return {buffer.data(), static_cast<std::size_t>(count < 0 ? 0 : count)};
-    }
-
-  private:
-    std::array<int, 2> fds_{-1, -1};
-};
+using test_support::Pipe;
+using test_support::ScriptedSource;
 
 TEST(Dialogue, PromptsForDecimalNumbersAndWritesThem) {
     ScriptedSource source({"2.5\n", "x\n"});
-    CaughtOutput output;
-    Dialogue dialogue(source, output.fd(), output.fd());
+    Pipe output;
+    Dialogue dialogue(source, output.writer(), output.writer());
     float first = 0.0F;
     float second = 7.0F;
     dialogue.prompt_then_read("Laenge:\t", first);
@@ -49,7 +26,7 @@ TEST(Dialogue, PromptsForDecimalNumbersAndWritesThem) {
     dialogue.write(second);
     dialogue.write(" ");
     dialogue.write(-std::numeric_limits<float>::infinity());
-    EXPECT_EQ(output.text(), "Laenge:\tBreite:\t2.5 7 -INF");
+    EXPECT_EQ(output.drain(), "Laenge:\tBreite:\t2.5 7 -INF");
 }
 
 }  // namespace

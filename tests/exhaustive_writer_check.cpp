@@ -16,8 +16,9 @@
 #include "numbers/decimal_reading.hpp"
 #include "numbers/decimal_writing.hpp"
 #include "numbers/number_reader.hpp"
-#include "reference_text.hpp"
-#include "scripted_source.hpp"
+#include "support/float_bits.hpp"
+#include "support/reference_text.hpp"
+#include "support/scripted_input.hpp"
 
 namespace {
 
@@ -54,16 +55,14 @@ void read_back(const std::vector<float>& values, Counts& counts, std::atomic<int
         std::snprintf(text, sizeof text, "%.9g ", static_cast<double>(value));
         texts += text;
     }
-    console::testing::ScriptedSource source({texts});
-    console::InputChannel channel(source);
-    console::NumberReader reader(channel);
+    test_support::ScriptedInput<console::NumberReader> input({texts});
     for (const float value : values) {
         float read = 0.0F;
-        console::read_decimal_number(reader, read);
+        console::read_decimal_number(input.reader, read);
         ++counts.read_back;
-        if (std::bit_cast<std::uint32_t>(read) != std::bit_cast<std::uint32_t>(value)) {
+        if (test_support::bits(read) != test_support::bits(value)) {
             ++counts.read_differently;
-            show(shown, "read back differently", std::bit_cast<std::uint32_t>(value), "");
+            show(shown, "read back differently", test_support::bits(value), "");
         }
     }
 }
@@ -74,7 +73,7 @@ Counts check(std::uint64_t first, std::uint64_t last, std::uint64_t stride,
     std::vector<float> batch;
     for (std::uint64_t pattern = first; pattern < last; pattern += stride) {
         const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(pattern));
-        const std::string expected = console::testing::reference_text(value);
+        const std::string expected = test_support::reference_text(value);
         ++counts.checked;
         if (console::decimal_number_text(value).view() != expected) {
             ++counts.written_differently;

@@ -2,23 +2,17 @@
 
 #include <string>
 
-#include "process_runner.hpp"
+#include "support/dialogue_texts.hpp"
+#include "support/process_runner.hpp"
 
 namespace console {
 namespace {
 
-using testing::InputKind;
-using testing::OutputKind;
-using testing::ProcessResult;
-using testing::run_program;
-
-const std::string kClosing = "Um weiterzumachen, press any key...";
-
-std::string wechsel_output(const std::string& first, const std::string& second) {
-    return "Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet " + first +
-           ", die zweite Zahl lautet " + second + "\r\n\r\nDie 1. Zahl lautet nun " + second +
-           ", die zweite Zahl lautet " + first + "\r\n\r\n" + kClosing;
-}
+using test_support::InputKind;
+using test_support::OutputKind;
+using test_support::ProcessResult;
+using test_support::run_program;
+namespace wechsel_dialogue = test_support::wechsel_dialogue;
 
 void expect_completed(const ProcessResult& result, int status = 0) {
     EXPECT_FALSE(result.timed_out);
@@ -50,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram,
 TEST(HostileInput, UnreadableStandardInputIsTheEndOfInput) {
     for (const InputKind kind : {InputKind::closed, InputKind::directory}) {
         const auto result = run_program(WECHSEL_PATH, {.input = "", .input_kind = kind});
-        EXPECT_EQ(result.out, wechsel_output("0", "0"));
+        EXPECT_EQ(result.out, wechsel_dialogue::output("0", "0"));
         expect_completed(result);
     }
 }
@@ -59,27 +53,27 @@ TEST(HostileInput, NulAndHighBytesAreNoNumbers) {
     const auto nul = run_program(WECHSEL_PATH, std::string("\0"
                                                            "3\n8\n",
                                                            5));
-    EXPECT_EQ(nul.out, wechsel_output("0", "0"));
+    EXPECT_EQ(nul.out, wechsel_dialogue::output("0", "0"));
     expect_completed(nul);
     const auto high = run_program(WECHSEL_PATH, "3\xff\n8\n\xe4\n");
-    EXPECT_EQ(high.out, wechsel_output("3", "0"));
+    EXPECT_EQ(high.out, wechsel_dialogue::output("3", "0"));
     expect_completed(high);
 }
 
 // Peak resident size of a wechsel run fed `input` through a pipe, taken at the closing pause.
 ProcessResult run_measured(const std::string& input) {
-    return run_program(
-        WECHSEL_PATH,
-        {.input = input, .input_kind = InputKind::pipe, .measure_when_shown = kClosing});
+    return run_program(WECHSEL_PATH, {.input = input,
+                                      .input_kind = InputKind::pipe,
+                                      .measure_when_shown = test_support::kClosingMessage});
 }
 
 TEST(HostileInput, LongInputRunsInConstantMemory) {
     const auto baseline = run_measured("3\n8\n");
     const auto white_space = run_measured(std::string(100'000'000, ' ') + "3\n8\n");
-    EXPECT_EQ(white_space.out, wechsel_output("3", "8"));
+    EXPECT_EQ(white_space.out, wechsel_dialogue::output("3", "8"));
     expect_completed(white_space);
     const auto digits = run_measured(std::string(10'000'000, '7') + "\n8\n");
-    EXPECT_EQ(digits.out, wechsel_output("0", "0"));
+    EXPECT_EQ(digits.out, wechsel_dialogue::output("0", "0"));
     expect_completed(digits);
     ASSERT_GT(baseline.peak_resident_kib, 0);
     EXPECT_LT(white_space.peak_resident_kib, baseline.peak_resident_kib + 1024);

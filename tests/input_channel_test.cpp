@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "case_name.hpp"
 #include "io/input_channel.hpp"
 #include "io/text_reader.hpp"
-#include "scripted_source.hpp"
+#include "support/case_name.hpp"
+#include "support/scripted_input.hpp"
 
 namespace console {
 namespace {
 
-using testing::ScriptedSource;
+using test_support::ScriptedSource;
+using ScriptedTextReader = test_support::ScriptedInput<TextReader>;
 
 // Everything a reader takes until the first end of input.
 std::string drain(TextReader& reader) {
@@ -31,10 +32,8 @@ struct TextCase {
 class TextReaderTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextReaderTest, DeliversTheTextUpToTheFirstEndOfInput) {
-    ScriptedSource source(GetParam().reads);
-    InputChannel channel(source);
-    TextReader reader(channel);
-    EXPECT_EQ(drain(reader), GetParam().expected);
+    ScriptedTextReader input(GetParam().reads);
+    EXPECT_EQ(drain(input.reader), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                                std::string("a\0\xff", 3)},
                       TextCase{"ZeroByteReadEndsIt", {"1", "", "2"}, "1"},
                       TextCase{"FailedReadEndsIt", {"1", std::nullopt, "2"}, "1"}),
-    testing::CaseName{});
+    test_support::CaseName{});
 
 TEST(TextReader, ZeroByteOrFailedReadEndsThatReadOnly) {
     ScriptedSource source({"", std::nullopt, "8\n"});

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "case_name.hpp"
-#include "pty_session.hpp"
+#include "support/case_name.hpp"
+#include "support/dialogue_texts.hpp"
+#include "support/pty_session.hpp"
 
 namespace console {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PtySession;
+using test_support::PtySession;
 
-const std::string kClosing = "Um weiterzumachen, press any key...";
+const std::string& kClosing = test_support::kClosingMessage;
 
 // The lines of a page's first example (.EX to .EE) as the reader sees them.
 std::vector<std::string> example_lines(const std::string& page_path) {
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ManualPageExampleTest,
                                                     RECHTECK_PATH},
                                            PageCase{"TeilungGerman", "de/teilung.1", TEILUNG_PATH},
                                            PageCase{"WechselGerman", "de/wechsel.1", WECHSEL_PATH}),
-                         testing::CaseName{});
+                         test_support::CaseName{});
 
 }  // namespace
 }  // namespace console

@@ -2,17 +2,16 @@
 
 #include <string>
 
-#include "case_name.hpp"
-#include "process_runner.hpp"
+#include "support/case_name.hpp"
+#include "support/dialogue_texts.hpp"
+#include "support/process_runner.hpp"
 
 namespace console {
 namespace {
 
-using testing::run_program;
-
-const std::string kPrompts =
-    "Eingabe der Laenge des Rechtecks:\tEingabe der Breite des Rechtecks:\t";
-const std::string kReport = "\r\npow: OVERFLOW error\r\n";
+using test_support::run_program;
+using test_support::rechteck_dialogue::kOverflowReport;
+using test_support::rechteck_dialogue::output;
 
 struct RectangleCase {
     std::string name;
@@ -28,10 +27,8 @@ class RechteckProcessTest : public ::testing::TestWithParam<RectangleCase> {};
 TEST_P(RechteckProcessTest, WritesTheThreeMeasures) {
     const RectangleCase& c = GetParam();
     const auto result = run_program(RECHTECK_PATH, c.input);
-    EXPECT_EQ(result.out, kPrompts + "\r\n\r\nFlaeche = " + c.area + ", Umfang = " + c.perimeter +
-                              "\r\nund die Diagonale = " + c.diagonal +
-                              "\r\nUm weiterzumachen, press any key...");
-    EXPECT_EQ(result.err, c.reports ? kReport : "");
+    EXPECT_EQ(result.out, output(c.area, c.perimeter, c.diagonal));
+    EXPECT_EQ(result.err, c.reports ? kOverflowReport : "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -61,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         RectangleCase{"BothOnOneLine", "3 4\n", "12", "14", "5"},
         RectangleCase{"FirstReadFails", "x\n4\n", "0", "0", "0"},
         RectangleCase{"CommaEndsTheNumber", "3,5\n4\n", "0", "6", "3"}),
-    testing::CaseName{});
+    test_support::CaseName{});
 
 }  // namespace
 }  // namespace console

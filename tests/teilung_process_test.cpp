@@ -2,17 +2,18 @@
 
 #include <string>
 
-#include "case_name.hpp"
-#include "process_runner.hpp"
+#include "support/case_name.hpp"
+#include "support/dialogue_texts.hpp"
+#include "support/process_runner.hpp"
 
 namespace console {
 namespace {
 
-using testing::run_program;
-
-const std::string kPrompts =
-    "Eingabe einer natuerlichen Zahl:\t\tEingabe einer weiteren natuerlichen Zahl:\t";
-const std::string kClosing = "\r\nUm weiterzumachen, press any key...";
+using test_support::run_program;
+using test_support::teilung_dialogue::output;
+using test_support::teilung_dialogue::refusal_output;
+using test_support::teilung_dialogue::refusal_report;
+using test_support::teilung_dialogue::sentence;
 
 struct DivisionCase {
     std::string name;
@@ -24,15 +25,9 @@ class TeilungProcessTest : public ::testing::TestWithParam<DivisionCase> {};
 
 TEST_P(TeilungProcessTest, WritesTheResultSentence) {
     const auto result = run_program(TEILUNG_PATH, GetParam().input);
-    EXPECT_EQ(result.out, kPrompts + "\r\n" + GetParam().sentence + "\r\n" + kClosing);
+    EXPECT_EQ(result.out, output(GetParam().sentence));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_status, 0);
-}
-
-std::string sentence(const std::string& divisor, const std::string& dividend,
-                     const std::string& quotient, const std::string& remainder) {
-    return divisor + " ist in " + dividend + " " + quotient +
-           "-mal enthalten. Der Rest der Division betraegt: " + remainder;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         DivisionCase{"LargestByMinusOne", "2147483647\n-1\n",
                      sentence("-1", "2147483647", "-2147483647", "0")},
         DivisionCase{"BothOnOneLine", "17 5\n", sentence("5", "17", "3", "2")}),
-    testing::CaseName{});
+    test_support::CaseName{});
 
 struct RefusalCase {
     std::string name;
@@ -69,8 +64,8 @@ class TeilungRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(TeilungRefusalTest, ReportsOnStandardErrorAndEndsWithStatusOne) {
     const auto result = run_program(TEILUNG_PATH, GetParam().input);
-    EXPECT_EQ(result.out, kPrompts + kClosing);
-    EXPECT_EQ(result.err, "\r\nteilung: " + GetParam().message + "\r\n");
+    EXPECT_EQ(result.out, refusal_output());
+    EXPECT_EQ(result.err, refusal_report(GetParam().message));
     EXPECT_EQ(result.exit_status, 1);
 }
 
@@ -96,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"NoInputAtAll", "", kNoNumberRead},
                       RefusalCase{"ByteTwentySixForDivisor", "17\n\x1a\n", kNoNumberRead},
                       RefusalCase{"NothingReadIntoMinusOne", "-2147483648\nx\n", kNoNumberRead}),
-    testing::CaseName{});
+    test_support::CaseName{});
 
 }  // namespace
 }  // namespace console

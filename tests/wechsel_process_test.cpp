@@ -3,24 +3,17 @@
 #include <csignal>
 #include <string>
 
-#include "case_name.hpp"
-#include "process_runner.hpp"
+#include "support/case_name.hpp"
+#include "support/dialogue_texts.hpp"
+#include "support/process_runner.hpp"
 
 namespace console {
 namespace {
 
-using testing::InputKind;
-using testing::OutputKind;
-using testing::run_program;
-
-const std::string kPrompts = "Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t";
-const std::string kClosing = "\r\nUm weiterzumachen, press any key...";
-
-std::string dialogue_output(const std::string& first, const std::string& second) {
-    return kPrompts + "\r\nDie 1. Zahl lautet " + first + ", die zweite Zahl lautet " + second +
-           "\r\n\r\nDie 1. Zahl lautet nun " + second + ", die zweite Zahl lautet " + first +
-           "\r\n" + kClosing;
-}
+using test_support::InputKind;
+using test_support::OutputKind;
+using test_support::run_program;
+using test_support::wechsel_dialogue::output;
 
 struct SwapCase {
     std::string name;
@@ -33,7 +26,7 @@ class WechselProcessTest : public ::testing::TestWithParam<SwapCase> {};
 
 TEST_P(WechselProcessTest, WritesBothSentencesAndEndsWithStatusZero) {
     const auto result = run_program(WECHSEL_PATH, GetParam().input);
-    EXPECT_EQ(result.out, dialogue_output(GetParam().first, GetParam().second));
+    EXPECT_EQ(result.out, output(GetParam().first, GetParam().second));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_status, 0);
 }
@@ -52,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"SecondReadFails", "4\n99999999999\n", "4", "0"},
                       SwapCase{"ByteTwentySixAfterFirst", "7\x1a\n8\n", "7", "0"},
                       SwapCase{"EmptyInput", "", "0", "0"}),
-    testing::CaseName{});
+    test_support::CaseName{});
 
 TEST(WechselProcess, ClosedOutputPipeIsNoDeath) {
     const auto result =
@@ -64,7 +57,7 @@ TEST(WechselProcess, ClosedOutputPipeIsNoDeath) {
 TEST(WechselProcess, InputFromAPipe) {
     const auto result =
         run_program(WECHSEL_PATH, {.input = "3\n8\n", .input_kind = InputKind::pipe});
-    EXPECT_EQ(result.out, dialogue_output("3", "8"));
+    EXPECT_EQ(result.out, output("3", "8"));
     EXPECT_EQ(result.exit_status, 0);
 }
 

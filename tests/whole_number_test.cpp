@@ -4,15 +4,16 @@
 #include <limits>
 #include <string>
 
-#include "case_name.hpp"
 #include "numbers/number_reader.hpp"
 #include "numbers/whole_number.hpp"
-#include "scripted_source.hpp"
+#include "support/case_name.hpp"
+#include "support/scripted_input.hpp"
 
 namespace console {
 namespace {
 
-using testing::ScriptedSource;
+using test_support::ScriptedSource;
+using ScriptedReader = test_support::ScriptedInput<NumberReader>;
 
 // The value a variable holds before the read, to see that a failed read leaves it alone.
 constexpr std::int32_t kBefore = 777;
@@ -29,14 +30,12 @@ class WholeNumberReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(WholeNumberReadTest, ReadsValueAndLeavesTheRest) {
     const ReadCase& c = GetParam();
-    ScriptedSource source(c.reads);
-    InputChannel channel(source);
-    NumberReader reader(channel);
+    ScriptedReader input(c.reads);
     std::int32_t variable = kBefore;
-    EXPECT_EQ(read_whole_number(reader, variable), c.value != kBefore);
+    EXPECT_EQ(read_whole_number(input.reader, variable), c.value != kBefore);
     EXPECT_EQ(variable, c.value);
-    EXPECT_EQ(reader.stopped(), c.stopped);
-    EXPECT_EQ(reader.unread(), c.unread);
+    EXPECT_EQ(input.reader.stopped(), c.stopped);
+    EXPECT_EQ(input.reader.unread(), c.unread);
 }
 
 const std::string k5131Zeros(5131, '0');
@@ -84,43 +83,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OneDigitOverLimit", {k5131Zeros + "07\n"}, kBefore, true, "\n"},
         ReadCase{"FiveThousandZerosThen12", {std::string(5000, '0') + "12\n"}, 12, false, "\n"},
         ReadCase{"SixThousandZerosThen1", {std::string(6000, '0') + "1\n"}, kBefore, true, "\n"}),
-    testing::CaseName{});
+    test_support::CaseName{});
 
 TEST(WholeNumberRead, StoppedReaderSkipsWithoutReading) {
-    ScriptedSource source({"x\n", "5\n"});
-    InputChannel channel(source);
-    NumberReader reader(channel);
+    ScriptedReader input({"x\n", "5\n"});
     std::int32_t first = kBefore;
     std::int32_t second = kBefore;
-    EXPECT_FALSE(read_whole_number(reader, first));
-    EXPECT_FALSE(read_whole_number(reader, second));
+    EXPECT_FALSE(read_whole_number(input.reader, first));
+    EXPECT_FALSE(read_whole_number(input.reader, second));
     EXPECT_EQ(second, kBefore);
-    EXPECT_EQ(source.reads_made(), 1U);
-    EXPECT_EQ(reader.unread(), "x\n");
+    EXPECT_EQ(input.source.reads_made(), 1U);
+    EXPECT_EQ(input.reader.unread(), "x\n");
 }
 
 TEST(WholeNumberRead, SecondNumberComesFromTheRestOfTheLine) {
-    ScriptedSource source({"3 8\n"});
-    InputChannel channel(source);
-    NumberReader reader(channel);
+    ScriptedReader input({"3 8\n"});
     std::int32_t first = 0;
     std::int32_t second = 0;
-    read_whole_number(reader, first);
-    read_whole_number(reader, second);
+    read_whole_number(input.reader, first);
+    read_whole_number(input.reader, second);
     EXPECT_EQ(first, 3);
     EXPECT_EQ(second, 8);
-    EXPECT_EQ(source.reads_made(), 1U);
-    EXPECT_FALSE(reader.stopped());
+    EXPECT_EQ(input.source.reads_made(), 1U);
+    EXPECT_FALSE(input.reader.stopped());
 }
 
 TEST(WholeNumberRead, EndOfInputIsNotAskedForAgainWithinOneRead) {
     // At a console a second read after the end of input would wait for the user.
-    ScriptedSource source({"12", "", "9\n"});
-    InputChannel channel(source);
-    NumberReader reader(channel);
+    ScriptedReader input({"12", "", "9\n"});
     std::int32_t value = 0;
-    read_whole_number(reader, value);
-    EXPECT_EQ(source.reads_made(), 2U);
+    read_whole_number(input.reader, value);
+    EXPECT_EQ(input.source.reads_made(), 2U);
 }
 
 TEST(WholeNumberText, WritesDigitsWithSignOfNegativesOnly) {

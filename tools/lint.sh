@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks formatting of every source file and runs clang-tidy over the programs and shared code.
+# Checks formatting of every source file and runs clang-tidy over every source of the programs,
+# the shared code and the fuzz targets.
 # Needs a configured dev build for the compile commands: cmake --preset dev
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,6 +8,8 @@ cd "$(dirname "$0")/.."
 mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
 clang-format --dry-run --Werror "${sources[@]}"
 
-mapfile -t checked < <(git ls-files 'common/*.cpp' '*/main.cpp')
+# A pathspec's * also matches across folders: common/*.cpp takes in every layer.
+mapfile -t checked < <(git ls-files 'common/*.cpp' 'rechteck/*.cpp' 'teilung/*.cpp' \
+    'wechsel/*.cpp' 'fuzz/*.cpp')
 clang-tidy --quiet -p build/dev "${checked[@]}"
 echo "lint: formatting and clang-tidy clean"

@@ -1,4 +1,4 @@
-#include "process_runner.hpp"
+#include "support/process_runner.hpp"
 
 #include <array>
 #include <cerrno>
@@ -14,11 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "program_command.hpp"
+#include "support/program_command.hpp"
 
 extern char** environ;
 
-namespace console::testing {
+namespace test_support {
 
 namespace {
 
@@ -215,4 +215,4 @@ ProcessResult run_program(const std::string& program, const RunOptions& options)
     return result;
 }
 
-}  // namespace console::testing
+}  // namespace test_support

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-namespace console::testing {
+namespace test_support {
 
 // The C library's "%.6g" text of a value, with infinities and NaNs spelled as the writer's.
 inline std::string reference_text(float value) {
@@ -19,4 +19,4 @@ inline std::string reference_text(float value) {
     return {text, static_cast<std::size_t>(size)};
 }
 
-}  // namespace console::testing
+}  // namespace test_support

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace console::testing {
+namespace test_support {
 
 struct ProcessResult {
     std::string out;
@@ -34,4 +34,4 @@ inline ProcessResult run_program(const std::string& program, const std::string& 
     return run_program(program, RunOptions{.input = input});
 }
 
-}  // namespace console::testing
+}  // namespace test_support

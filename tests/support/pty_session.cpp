@@ -1,4 +1,4 @@
-#include "pty_session.hpp"
+#include "support/pty_session.hpp"
 
 #include <array>
 #include <csignal>
@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "program_command.hpp"
+#include "support/program_command.hpp"
 
-namespace console::testing {
+namespace test_support {
 
 using Clock = std::chrono::steady_clock;
 
@@ -91,4 +91,4 @@ std::optional<int> PtySession::wait_for_exit(std::chrono::milliseconds limit) {
     return exit_status();
 }
 
-}  // namespace console::testing
+}  // namespace test_support

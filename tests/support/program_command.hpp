@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace console::testing {
+namespace test_support {
 
 // The command line that starts a program under test: the program alone, or behind the emulator
 // that runs programs of another architecture (PROGRAM_LAUNCHER, words split at spaces).
@@ -28,4 +28,4 @@ inline std::vector<char*> argv_of(std::vector<std::string>& words) {
     return argv;
 }
 
-}  // namespace console::testing
+}  // namespace test_support

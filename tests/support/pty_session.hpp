@@ -7,7 +7,7 @@
 
 #include <sys/types.h>
 
-namespace console::testing {
+namespace test_support {
 
 // A program running at a pseudo-terminal with the terminal's default settings: what is typed
 // is echoed, input arrives a line at a time, and output "\n" turns into "\r\n".
@@ -42,4 +42,4 @@ class PtySession {
     std::optional<int> status_;
 };
 
-}  // namespace console::testing
+}  // namespace test_support

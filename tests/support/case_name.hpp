@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace console::testing {
+namespace test_support {
 
 // Names each case of a parameterised test after the `name` field of its parameter.
 struct CaseName {
@@ -14,4 +14,4 @@ struct CaseName {
     }
 };
 
-}  // namespace console::testing
+}  // namespace test_support

@@ -10,13 +10,13 @@
 
 #include "io/byte_source.hpp"
 
-namespace console::testing {
+namespace test_support {
 
 // A byte source that plays back a script of reads: each entry is what one read delivers, an
 // empty entry a read that yields no bytes, and nothing a read that fails. An entry longer than
 // the reader asks for is delivered over several reads. Once the script is used up, every read
 // yields no bytes.
-class ScriptedSource final : public ByteSource {
+class ScriptedSource final : public console::ByteSource {
   public:
     using Read = std::optional<std::string>;
 
@@ -51,4 +51,4 @@ class ScriptedSource final : public ByteSource {
     std::size_t largest_capacity_ = 0;
 };
 
-}  // namespace console::testing
+}  // namespace test_support
