@@ -226,7 +226,16 @@ TEST(ExtendedAgainstHardware, ComparesAndNegatesLikeIt) {
 // the rounding bit, lost in the shift or kept by it.
 std::vector<SubnormalProduct> directed_subnormal_products() {
     Operands operands(9);
-    std::vector<SubnormalProduct> products{{0x93929708db000000, 0xde2b33df582705e9, 40}};
+    std::vector<SubnormalProduct> products{
+        {0x93929708db000000, 0xde2b33df582705e9, 40},
+        // Ties whose sticky bit lies more than 32 places below the rounding bit, too far for
+        // the search below: found by factoring such products into two significands.
+        {0xe654fd31243fe93f, 0xfdbb36fe074686bf, 33},  // sticky bit 0
+        {0xe9ba2b59b9f9d29f, 0xfc696547ae94c95f, 40},  // sticky bit 0
+        {0xb8c1e33e3a41567b, 0xfaef3f24878c5980, 40},  // sticky bit 7
+        {0xbfb7da19bb180d53, 0xfde813d0ab33bedb, 48},  // sticky bit 0
+        {0xfceed0e38f407000, 0xfdd302c16361cdb8, 48},  // sticky bit 15
+    };
     for (int shift = 1; shift <= 64; ++shift) {
         const auto n = static_cast<unsigned>(shift);
         const std::uint64_t half = std::uint64_t{1} << (n - 1U);
