@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -221,8 +222,8 @@ TEST(ExtendedAgainstHardware, ComparesAndNegatesLikeIt) {
     }
 }
 
-// For every shift: exact ties with the kept part even and odd, a sticky bit in the high word
-// below the rounding bit, and ties with a single sticky bit in the low word at distances from
+// For every shift below 64: exact ties with the kept part even and odd, a sticky bit in the high
+// word below the rounding bit, and ties with a single sticky bit in the low word at distances from
 // the rounding bit, lost in the shift or kept by it.
 std::vector<SubnormalProduct> directed_subnormal_products() {
     Operands operands(9);
@@ -235,11 +236,16 @@ std::vector<SubnormalProduct> directed_subnormal_products() {
         {0xb8c1e33e3a41567b, 0xfaef3f24878c5980, 40},  // sticky bit 7
         {0xbfb7da19bb180d53, 0xfde813d0ab33bedb, 48},  // sticky bit 0
         {0xfceed0e38f407000, 0xfdd302c16361cdb8, 48},  // sticky bit 15
+        {0xbb4012a22034b31b, 0xdbd01068202a6f13, 52},  // sticky bit 0
+        {0xd6e78fd5eab15c00, 0xf299ca132dfece00, 52},  // sticky bit 19
+        // Nothing kept: half the smallest subnormal, and a little more.
+        {kIntegerBit, kIntegerBit, 64},
+        {kIntegerBit, kIntegerBit | 1U, 64},
     };
-    for (int shift = 1; shift <= 64; ++shift) {
+    for (int shift = 1; shift < 64; ++shift) {
         const auto n = static_cast<unsigned>(shift);
         const std::uint64_t half = std::uint64_t{1} << (n - 1U);
-        const std::uint64_t kept = shift == 64 ? 0 : (operands.bits() | kIntegerBit) >> n;
+        const std::uint64_t kept = (operands.bits() | kIntegerBit) >> n;
         // A significand of 1 leaves the other one as the high word of the product.
         for (const std::uint64_t high :
              {(kept & ~std::uint64_t{1}) << n | half, (kept | 1U) << n | half,
@@ -252,7 +258,7 @@ std::vector<SubnormalProduct> directed_subnormal_products() {
         for (const int distance : {-8, 0, 1, 2, 3, 5, 8, 12}) {
             const int sticky = shift - distance;
             // A has 64 - sticky bits: enough of them to find a pair quickly.
-            if (shift < 64 && sticky >= 0 && sticky + std::abs(distance) <= 56) {
+            if (sticky >= 0 && sticky + std::abs(distance) <= 56) {
                 const auto found = tie_above_sticky_bit(operands, shift, sticky);
                 EXPECT_TRUE(found) << "shift " << shift << ", sticky bit " << sticky;
                 if (found) {
