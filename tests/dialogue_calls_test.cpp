@@ -76,13 +76,13 @@ TEST(DialogueReads, AskFor512BytesEveryTime) {
                             std::string(700, ' ') + "\n" + std::string(600, 'x') + "\n");
     WriteRecorder output;
     Dialogue dialogue(source, output.fd(), output.fd());
-    std::int32_t dividend = 0;
-    float divisor = 0.0F;
-    dialogue.prompt_then_read("a:", dividend);
-    dialogue.prompt_then_read("b:", divisor);
+    std::int32_t whole = 0;
+    float decimal = 0.0F;
+    dialogue.prompt_then_read("a:", whole);
+    dialogue.prompt_then_read("b:", decimal);
     dialogue.closing_pause();
-    EXPECT_EQ(dividend, 17);
-    EXPECT_EQ(divisor, 5.0F);
+    EXPECT_EQ(whole, 17);
+    EXPECT_EQ(decimal, 5.0F);
     EXPECT_GE(source.capacities().size(), 7U);
     EXPECT_EQ(source.capacities(), std::vector<std::size_t>(source.capacities().size(), 512));
 }
