@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs, their floor programs and the number-code benchmark, measures each side
-# by side and prints one table of ratios against the floors.
+# by side and prints one table of ratios against the floors. The instruction counts are
+# repeatable, so they are held to their goals: when one is beyond its goal, the run fails after
+# the table. Timings vary too much on a shared machine and are only printed.
 # Usage: bench/run.sh [runs]   (runs per timing, median taken, default 7; the number code gets
 # five times as many shorter repetitions)
 set -euo pipefail
@@ -39,23 +41,44 @@ for side in ("ours", "floor"):
 
 rows=()
 add_row() { rows+=("$(printf '%s|%s|%s|%s|%s' "$@")"); }
+ratio() { python3 -c "print(f'{$1 / $2:.3f}')"; }
+
+beyond_goals=()
+# A row of instructions, whose ratio must not exceed `goal`.
+add_gated_row() {  # measure ours floor goal
+    local measure=$1 ours=$2 floor=$3 goal=$4
+    [[ $ours =~ ^[0-9]+$ && $floor =~ ^[0-9]+$ ]] || {
+        echo "no instruction count for: $measure" >&2
+        exit 1
+    }
+    local value
+    value=$(ratio "$ours" "$floor")
+    add_row "$measure" "$ours" "$floor" "$value" "<= $goal"
+    python3 -c "import sys; sys.exit($value > $goal)" || beyond_goals+=("$measure: $value > $goal")
+}
 
 printf '3\n4\n' >"$work/rechteck"
 printf '17\n5\n' >"$work/teilung"
 printf '3\n8\n' >"$work/wechsel"
 for program in rechteck teilung wechsel; do
-    ours=$(instructions "$work/$program" "$bin/$program")
-    floor=$(instructions "$work/$program" "$bin/dialogue_floor" "$program")
-    add_row "instructions, $program dialogue" "$ours" "$floor" \
-        "$(python3 -c "print(f'{$ours / $floor:.3f}')")" "<= 1.25"
+    add_gated_row "instructions, $program dialogue" \
+        "$(instructions "$work/$program" "$bin/$program")" \
+        "$(instructions "$work/$program" "$bin/dialogue_floor" "$program")" 1.25
 done
+
+# The white-space skip passes words of eight spaces, so it takes fewer instructions than the
+# floor, which looks at every byte once; a skip that looks at every byte takes about twice as
+# many. At most as many as the floor is the goal.
+{ head -c 10000000 /dev/zero | tr '\0' ' '; printf '3\n8\n'; } >"$work/spaces_10mb"
+add_gated_row "instructions, 10 MB of white space" \
+    "$(instructions "$work/spaces_10mb" "$bin/wechsel")" \
+    "$(instructions "$work/spaces_10mb" "$bin/read_floor")" 1.0
 
 { head -c 100000000 /dev/zero | tr '\0' ' '; printf '3\n8\n'; } >"$work/spaces"
 {
     read -r ours_wall ours_cpu ours_kib
     read -r floor_wall floor_cpu floor_kib
 } < <(side_by_side "$work/spaces" "$bin/wechsel" "$bin/read_floor")
-ratio() { python3 -c "print(f'{$1 / $2:.3f}')"; }
 add_row "wall s, 100 MB of white space" "$ours_wall" "$floor_wall" "$(ratio "$ours_wall" "$floor_wall")" "<= 1.2"
 add_row "CPU s, 100 MB of white space" "$ours_cpu" "$floor_cpu" "$(ratio "$ours_cpu" "$floor_cpu")" "<= 1.2"
 add_row "peak KiB, 100 MB of white space" "${ours_kib%.*}" "${floor_kib%.*}" \
@@ -85,3 +108,8 @@ for row in "${rows[@]}"; do
     IFS='|' read -r a b c d e <<<"$row"
     printf '| %s | %s | %s | %s | %s |\n' "$a" "$b" "$c" "$d" "$e"
 done
+
+if ((${#beyond_goals[@]})); then
+    printf 'beyond its goal: %s\n' "${beyond_goals[@]}" >&2
+    exit 1
+fi

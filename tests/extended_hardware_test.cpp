@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "extended/extended.hpp"
 #include "support/x87_extended.hpp"
@@ -129,6 +132,54 @@ class Operands {
     std::mt19937_64 random_;
 };
 
+// Products rounded to a subnormal result, built so that they fall exactly halfway or just above
+// it. Shifted right by `shift` bits into the subnormal range, the 128-bit product of the
+// significands keeps its high word's bits above `shift - 1`; bit `shift - 1` is the rounding
+// bit, and what lies below it decides between the even neighbour and the next one up.
+struct SubnormalProduct {
+    std::uint64_t a;
+    std::uint64_t b;
+    int shift;
+};
+
+__extension__ using Unsigned128 = unsigned __int128;
+
+// The inverse of an odd number modulo 2^128, by Newton's iteration.
+Unsigned128 inverse(Unsigned128 odd) {
+    Unsigned128 inverse = odd;
+    for (int i = 0; i < 7; ++i) {
+        inverse *= 2 - odd * inverse;
+    }
+    return inverse;
+}
+
+// A pair whose product is (kept × 2^shift + 2^(shift - 1)) × 2^64 + 2^sticky with an even
+// `kept`: halfway in the high word, and a single sticky bit at `sticky` in the low word, lost
+// in the shift when sticky < shift. The significand a = A × 2^sticky with odd A; then
+// A × b ≡ 2^(63 + shift - sticky) + 1 modulo 2^(64 + shift - sticky) puts the rounding bit and
+// the zeros above the sticky bit in place, and the search looks for a b of 64 bits; the fewer
+// bits A has, the fewer tries there are.
+std::optional<SubnormalProduct> tie_above_sticky_bit(Operands& operands, int shift, int sticky) {
+    const int width = 64 + shift - sticky;
+    const Unsigned128 mask = (Unsigned128{1} << width) - 1;
+    const Unsigned128 target = (Unsigned128{1} << (width - 1)) + 1;
+    for (int attempt = 0; attempt < 1 << 20; ++attempt) {
+        const std::uint64_t odd = (operands.bits() >> static_cast<unsigned>(sticky)) |
+                                  std::uint64_t{1} |
+                                  std::uint64_t{1} << static_cast<unsigned>(63 - sticky);
+        // Bits of b above the modulus are free: they set b's leading bit.
+        const Unsigned128 b = ((target * inverse(odd)) & mask) |
+                              (width < 64 ? (operands.bits() | kIntegerBit) & ~mask : 0);
+        const Unsigned128 product = odd * b;
+        const auto kept = static_cast<std::uint64_t>(product >> width);
+        if (b >> 63U == 1 && (product >> (128 - sticky - 1)) == 1 && kept % 2 == 0) {
+            return SubnormalProduct{odd << static_cast<unsigned>(sticky),
+                                    static_cast<std::uint64_t>(b), shift};
+        }
+    }
+    return std::nullopt;
+}
+
 constexpr int kPairs = 20'000'000;
 
 template <typename Ours, typename Theirs>
@@ -168,6 +219,72 @@ TEST(ExtendedAgainstHardware, ComparesAndNegatesLikeIt) {
         ASSERT_EQ(a < b, x < y) << std::hexfloat << x << " " << y;
         ASSERT_EQ(a > b, x > y) << std::hexfloat << x << " " << y;
         ASSERT_TRUE(same(-a, -x)) << std::hexfloat << x;
+    }
+}
+
+// For every shift below 64: exact ties with the kept part even and odd, a sticky bit in the high
+// word below the rounding bit, and ties with a single sticky bit in the low word at distances from
+// the rounding bit, lost in the shift or kept by it.
+std::vector<SubnormalProduct> directed_subnormal_products() {
+    Operands operands(9);
+    std::vector<SubnormalProduct> products{
+        {0x93929708db000000, 0xde2b33df582705e9, 40},
+        // Ties whose sticky bit lies more than 32 places below the rounding bit, too far for
+        // the search below: found by factoring such products into two significands.
+        {0xe654fd31243fe93f, 0xfdbb36fe074686bf, 33},  // sticky bit 0
+        {0xe9ba2b59b9f9d29f, 0xfc696547ae94c95f, 40},  // sticky bit 0
+        {0xb8c1e33e3a41567b, 0xfaef3f24878c5980, 40},  // sticky bit 7
+        {0xbfb7da19bb180d53, 0xfde813d0ab33bedb, 48},  // sticky bit 0
+        {0xfceed0e38f407000, 0xfdd302c16361cdb8, 48},  // sticky bit 15
+        {0xbb4012a22034b31b, 0xdbd01068202a6f13, 52},  // sticky bit 0
+        {0xd6e78fd5eab15c00, 0xf299ca132dfece00, 52},  // sticky bit 19
+        // Nothing kept: half the smallest subnormal, and a little more.
+        {kIntegerBit, kIntegerBit, 64},
+        {kIntegerBit, kIntegerBit | 1U, 64},
+    };
+    for (int shift = 1; shift < 64; ++shift) {
+        const auto n = static_cast<unsigned>(shift);
+        const std::uint64_t half = std::uint64_t{1} << (n - 1U);
+        const std::uint64_t kept = (operands.bits() | kIntegerBit) >> n;
+        // A significand of 1 leaves the other one as the high word of the product.
+        for (const std::uint64_t high :
+             {(kept & ~std::uint64_t{1}) << n | half, (kept | 1U) << n | half,
+              kept << n | half | half >> 1U, kept << n | half | (half >> 1U) >> (n / 2U),
+              kept << n | half | 1U}) {
+            if (high >> 63U == 1) {
+                products.push_back({kIntegerBit, high, shift});
+            }
+        }
+        for (const int distance : {-8, 0, 1, 2, 3, 5, 8, 12}) {
+            const int sticky = shift - distance;
+            // A has 64 - sticky bits: enough of them to find a pair quickly.
+            if (sticky >= 0 && sticky + std::abs(distance) <= 56) {
+                const auto found = tie_above_sticky_bit(operands, shift, sticky);
+                EXPECT_TRUE(found) << "shift " << shift << ", sticky bit " << sticky;
+                if (found) {
+                    products.push_back(*found);
+                }
+            }
+        }
+    }
+    return products;
+}
+
+TEST(ExtendedAgainstHardware, RoundsSubnormalProductsAtTiesAndStickyBitsLikeIt) {
+    for (const SubnormalProduct& p : directed_subnormal_products()) {
+        const bool full_width = (Unsigned128{p.a} * p.b) >> 127U == 1;
+        // The exponent fields whose sum leaves the product `shift` bits below the normal range.
+        const int sum = Extended::kBias + 1 - p.shift - (full_width ? 1 : 0);
+        const auto first = static_cast<std::uint16_t>(sum / 2);
+        const auto second = static_cast<std::uint16_t>(sum - sum / 2);
+        for (const bool negative : {false, true}) {
+            const Extended a = make(negative, first, p.a);
+            const Extended b = make(false, second, p.b);
+            ASSERT_TRUE(same(a * b, hardware(a) * hardware(b)))
+                << std::hex << p.a << " " << p.b << std::dec << " shift " << p.shift;
+            ASSERT_TRUE(same(b * a, hardware(b) * hardware(a)))
+                << std::hex << p.a << " " << p.b << std::dec << " shift " << p.shift;
+        }
     }
 }
 

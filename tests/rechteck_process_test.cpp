@@ -60,5 +60,30 @@ INSTANTIATE_TEST_SUITE_P(
         RectangleCase{"CommaEndsTheNumber", "3,5\n4\n", "0", "6", "3"}),
     test_support::CaseName{});
 
+// Entries whose written exponent lies at the end of the extended range or beyond it, with enough
+// digits before it to pull the value back into the single range: beyond 4932 the written
+// exponent alone makes the value zero or infinite, whatever the digits.
+const std::string kOneThenZeros = "1" + std::string(4950, '0');         // 1e4950
+const std::string kZerosThenOne = "0." + std::string(4940, '0') + "1";  // 1e-4941
+
+INSTANTIATE_TEST_SUITE_P(
+    ExponentEdges, RechteckProcessTest,
+    ::testing::Values(
+        RectangleCase{"LargestNegativeExponent", kOneThenZeros + "e-4932\n2\n", "2e+18", "2e+18",
+                      "1e+18"},
+        RectangleCase{"NegativeExponentOnePast", kOneThenZeros + "e-4933\n2\n", "0", "4", "2"},
+        RectangleCase{"NegativeExponentOnePastWithZeros", kOneThenZeros + "e-0004933\n2\n", "0",
+                      "4", "2"},
+        RectangleCase{"NegativeExponentBeyondAWord", kOneThenZeros + "e-18446744073709551616\n2\n",
+                      "0", "4", "2"},
+        RectangleCase{"LargestPositiveExponent", kZerosThenOne + "e4932\n2\n", "2e-09", "4", "2"},
+        RectangleCase{"PositiveExponentOnePast", kZerosThenOne + "e4933\n2\n", "+INF", "+INF",
+                      "+INF", true},
+        RectangleCase{"NegativeSideExponentOnePast", "-" + kZerosThenOne + "e+4933\n2\n", "-INF",
+                      "-INF", "+INF", true},
+        RectangleCase{"PositiveExponentBeyondAWord", kZerosThenOne + "e18446744073709551616\n2\n",
+                      "+INF", "+INF", "+INF", true}),
+    test_support::CaseName{});
+
 }  // namespace
 }  // namespace console
