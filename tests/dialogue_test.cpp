@@ -4,10 +4,9 @@
 #include <limits>
 #include <string>
 
-#include <unistd.h>
-
 #include "dialogue.hpp"
 #include "scripted_source.hpp"
+#include "test_pipe.hpp"
 
 namespace console {
 namespace {
@@ -17,18 +16,18 @@ using testing::ScriptedSource;
 // What the dialogue writes, caught in a pipe.
 class CaughtOutput {
   public:
-    CaughtOutput() { EXPECT_EQ(::pipe(fds_.data()), 0); }
+    CaughtOutput() { EXPECT_TRUE(testing::open_pipe(fds_)); }
     CaughtOutput(const CaughtOutput&) = delete;
     CaughtOutput& operator=(const CaughtOutput&) = delete;
     ~CaughtOutput() {
-        ::close(fds_[0]);
-        ::close(fds_[1]);
+        testing::close_pipe_end(fds_[0]);
+        testing::close_pipe_end(fds_[1]);
     }
 
     int fd() const { return fds_[1]; }
     std::string text() {
         std::array<char, 256> buffer{};
-        const ssize_t count = ::read(fds_[0], buffer.data(), buffer.size());
+        const long count = testing::read_pipe(fds_[0], buffer.data(), buffer.size());
         return {buffer.data(), static_cast<std::size_t>(count < 0 ? 0 : count)};
     }
 

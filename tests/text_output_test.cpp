@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <string>
 
-#include <unistd.h>
-
 #include "io/text_output.hpp"
+#include "test_pipe.hpp"
 
 namespace console {
 namespace {
 
 class Pipe {
   public:
-    Pipe() {
-        std::signal(SIGPIPE, SIG_IGN);
-        EXPECT_EQ(::pipe(ends_.data()), 0);
-    }
+    Pipe() { EXPECT_TRUE(testing::open_pipe(ends_)); }
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
     ~Pipe() {
@@ -30,7 +25,8 @@ class Pipe {
         close_end(1);
         std::string text;
         std::array<char, 4096> chunk{};
-        for (ssize_t count = 0; (count = ::read(ends_[0], chunk.data(), chunk.size())) > 0;) {
+        for (long count = 0;
+             (count = testing::read_pipe(ends_[0], chunk.data(), chunk.size())) > 0;) {
             text.append(chunk.data(), static_cast<std::size_t>(count));
         }
         return text;
@@ -39,7 +35,7 @@ class Pipe {
   private:
     void close_end(std::size_t end) {
         if (ends_.at(end) >= 0) {
-            ::close(ends_.at(end));
+            testing::close_pipe_end(ends_.at(end));
             ends_.at(end) = -1;
         }
     }

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
 clang-format --dry-run --Werror "${sources[@]}"
 
-mapfile -t checked < <(git ls-files 'common/*.cpp' '*/main.cpp')
+# The Windows io builds only in the windows preset, whose compile commands are another target's.
+mapfile -t checked < <(git ls-files 'common/*.cpp' '*/main.cpp' ':!common/io/windows_io.cpp')
 clang-tidy --quiet -p build/dev "${checked[@]}"
 echo "lint: formatting and clang-tidy clean"

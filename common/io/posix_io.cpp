@@ -1,4 +1,4 @@
-#include "io/posix_io.hpp"
+#include "io/platform_io.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -29,7 +29,8 @@ bool write_fully(int fd, std::string_view bytes) {
     return true;
 }
 
-void ignore_broken_pipe() {
+// Nothing translates bytes here; only SIGPIPE, which would end the process, is ignored.
+void prepare_standard_streams() {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
