@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include <unistd.h>
-
-#include "io/posix_io.hpp"
+#include "io/platform_io.hpp"
 #include "numbers/whole_number.hpp"
 
 namespace console {
 
-Dialogue::Dialogue() : Dialogue(standard_input_, STDOUT_FILENO, STDERR_FILENO) {
-    ignore_broken_pipe();
+Dialogue::Dialogue() : Dialogue(standard_input_, kStandardOutput, kStandardError) {
+    prepare_standard_streams();
 }
 
 Dialogue::Dialogue(ByteSource& input, int output_fd, int error_fd)

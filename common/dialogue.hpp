@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "io/byte_source.hpp"
 #include "io/input_channel.hpp"
-#include "io/posix_io.hpp"
+#include "io/platform_io.hpp"
 #include "io/text_output.hpp"
 #include "io/text_reader.hpp"
 #include "numbers/number_reader.hpp"
@@ -39,7 +37,7 @@ class Dialogue {
     void closing_pause();
 
   private:
-    FdByteSource standard_input_{STDIN_FILENO};
+    FdByteSource standard_input_{kStandardInput};
     int error_fd_;
     InputChannel channel_;
     TextOutput output_;

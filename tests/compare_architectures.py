@@ -4,7 +4,9 @@ launcher (an emulator or another runtime), and fails on any difference in standa
 standard error or exit status.
 
 Usage: compare_architectures.py NATIVE_BIN OTHER_BIN [generated dialogues per program]
-           [--launcher "COMMAND ..."] [--suffix .exe]
+           [--launcher "COMMAND ..."] [--suffix .exe] [--crlf]
+With --crlf the other programs get every line of input ended by CR LF, as a Windows console sends
+it, and must still write exactly what the native programs write for LF.
 Example: compare_architectures.py build/release/bin build/aarch64/bin 1000
              --launcher "qemu-aarch64 -L /usr/aarch64-linux-gnu"
 """
@@ -61,7 +63,8 @@ def run(command, text):
 def compare(arguments, program, text):
     native = run([f"{arguments.native_bin}/{program}"], text)
     other = run(shlex.split(arguments.launcher) +
-                [f"{arguments.other_bin}/{program}{arguments.suffix}"], text)
+                [f"{arguments.other_bin}/{program}{arguments.suffix}"],
+                text.replace("\n", "\r\n") if arguments.crlf else text)
     return None if native == other else (program, text, native, other)
 
 
@@ -72,6 +75,7 @@ def main():
     parser.add_argument("per_program", nargs="?", type=int, default=1000)
     parser.add_argument("--launcher", default="")
     parser.add_argument("--suffix", default="")
+    parser.add_argument("--crlf", action="store_true")
     arguments = parser.parse_args()
     cases = list(dialogues(arguments.per_program))
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:

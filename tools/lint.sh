@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
 clang-format --dry-run --Werror "${sources[@]}"
 
-# A pathspec's * also matches across folders: common/*.cpp takes in every layer.
+# A pathspec's * also matches across folders: common/*.cpp takes in every layer. The io layer's
+# Windows and WebAssembly files build only in their own presets, whose compile commands these
+# are not.
 mapfile -t checked < <(git ls-files 'common/*.cpp' 'rechteck/*.cpp' 'teilung/*.cpp' \
-    'wechsel/*.cpp' 'fuzz/*.cpp')
+    'wechsel/*.cpp' 'fuzz/*.cpp' ':!common/io/windows_io.cpp' ':!common/io/*_wasi.cpp')
 clang-tidy --quiet -p build/dev "${checked[@]}"
 echo "lint: formatting and clang-tidy clean"

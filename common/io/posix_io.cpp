@@ -1,4 +1,4 @@
-#include "io/posix_io.hpp"
+#include "io/platform_io.hpp"
 
 #include <cerrno>
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "io/posix_io.hpp"
+#include "io/platform_io.hpp"
 
 namespace console {
 

@@ -1,10 +1,11 @@
 #include <csignal>
 
-#include "io/posix_io.hpp"
+#include "io/platform_io.hpp"
 
 namespace console {
 
-void ignore_broken_pipe() {
+// Nothing translates bytes here; only SIGPIPE, which would end the process, is ignored.
+void prepare_standard_streams() {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Unpacks the Windows download and checks what a user finds in it: the three programs and a guide
+# with Windows line ends that tells how to start them, how to end the input and the licence; then
+# runs one dialogue of the unpacked wechsel.exe under Wine.
+# Usage: check_windows_download.sh WINE_RUN ZIP
+set -u
+wine_run=$1 zip=$2
+status=0
+fail() { echo "$zip: $1"; status=1; }
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q "$zip" -d "$unpacked" || exit 1
+folder=$unpacked/$(basename "$zip" .zip)
+listing=$(cd "$folder" && ls | tr '\n' ' ')
+[[ $listing == "README.txt rechteck.exe teilung.exe wechsel.exe " ]] || fail "holds $listing"
+
+guide=$folder/README.txt
+[[ $(grep -c $'\r$' "$guide") == $(wc -l <"$guide") && $(tail -c 2 "$guide" | od -An -tx1) == " 0d 0a" ]] ||
+    fail "a line of README.txt does not end in CR LF"
+for topic in rechteck.exe teilung.exe wechsel.exe Double-click cmd "Ctrl-Z and then" MIT; do
+    grep -q "$topic" "$guide" || fail "README.txt does not mention $topic"
+done
+
+expected=$'Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet 3, die zweite Zahl lautet 8\r\n\r\nDie 1. Zahl lautet nun 8, die zweite Zahl lautet 3\r\n\r\nUm weiterzumachen, press any key...'
+seen=$(printf '3\r\n8\r\n' | "$wine_run" "$folder/wechsel.exe"; echo "status $?")
+[[ $seen == "${expected}status 0" ]] || fail "wechsel.exe wrote $(printf %q "$seen")"
+exit $status

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""The Windows programs as processes under Wine: dialogues with Windows line ends and with byte 26
+(Ctrl-Z then Enter at a console), standard input from a file and from a pipe, and standard output
+a pipe that nobody reads. The expected bytes are what the Linux programs write.
+
+Usage: check_windows_streams.py WINE_RUN RECHTECK.exe TEILUNG.exe WECHSEL.exe
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+PAUSE = b"\r\nUm weiterzumachen, press any key..."
+WECHSEL_PROMPTS = b"Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\n"
+TEILUNG_PROMPTS = b"Eingabe einer natuerlichen Zahl:\t\tEingabe einer weiteren natuerlichen Zahl:\t\r\n"
+
+
+def wechsel(first, second):
+    return (WECHSEL_PROMPTS +
+            b"Die 1. Zahl lautet %d, die zweite Zahl lautet %d\r\n\r\n" % (first, second) +
+            b"Die 1. Zahl lautet nun %d, die zweite Zahl lautet %d\r\n\r\n" % (second, first) +
+            PAUSE[2:])
+
+
+# Program, standard input, expected standard output, standard error and exit status.
+CASES = [
+    ("wechsel", b"3\r\n8\r\n", wechsel(3, 8), b"", 0),
+    ("wechsel", b"3\n8\n", wechsel(3, 8), b"", 0),
+    ("wechsel", b"3\r\n\x1a\r\n", wechsel(3, 0), b"", 0),
+    ("wechsel", b"3\r\n\x1a8\r\n", wechsel(3, 0), b"", 0),
+    ("teilung", b"17\r\n5\r\n",
+     TEILUNG_PROMPTS + b"5 ist in 17 3-mal enthalten. Der Rest der Division betraegt: 2\r\n" + PAUSE,
+     b"", 0),
+    ("teilung", b"7\r\n0\r\n", TEILUNG_PROMPTS + PAUSE[2:],
+     b"\r\nteilung: Division durch 0 ist nicht definiert\r\n", 1),
+    ("rechteck", b"3\r\n4\r\n",
+     b"Eingabe der Laenge des Rechtecks:\tEingabe der Breite des Rechtecks:\t\r\n\r\n"
+     b"Flaeche = 12, Umfang = 14\r\nund die Diagonale = 5" + PAUSE, b"", 0),
+]
+
+
+def from_pipe(command, text):
+    done = subprocess.run(command, input=text, capture_output=True, timeout=120)
+    return done.stdout, done.stderr, done.returncode
+
+
+def from_file(command, text):
+    with tempfile.TemporaryFile() as source:
+        source.write(text)
+        source.seek(0)
+        done = subprocess.run(command, stdin=source, capture_output=True, timeout=120)
+    return done.stdout, done.stderr, done.returncode
+
+
+def into_closed_pipe(command, text):
+    """Standard output a pipe whose reading end is closed: every write fails."""
+    reader, writer = os.pipe()
+    os.close(reader)
+    with tempfile.TemporaryFile() as source:
+        source.write(text)
+        source.seek(0)
+        done = subprocess.run(command, stdin=source, stdout=writer, stderr=subprocess.PIPE,
+                              timeout=120)
+    os.close(writer)
+    return done.stderr, done.returncode
+
+
+def main():
+    wine_run, programs = sys.argv[1], dict(zip(["rechteck", "teilung", "wechsel"], sys.argv[2:]))
+    failures = 0
+    for program, text, output, error, status in CASES:
+        for source in (from_pipe, from_file):
+            seen = source([wine_run, programs[program]], text)
+            if seen != (output, error, status):
+                failures += 1
+                print(f"{program} {text!r} {source.__name__}:\n  expected {(output, error, status)!r}"
+                      f"\n  seen     {seen!r}")
+    seen = into_closed_pipe([wine_run, programs["wechsel"]], b"3\r\n8\r\n")
+    if seen != (b"", 0):
+        failures += 1
+        print(f"wechsel into a closed pipe: expected (b'', 0), seen {seen!r}")
+    print(f"{2 * len(CASES) + 1 - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
