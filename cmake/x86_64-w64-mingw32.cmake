@@ -12,5 +12,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine_run.sh)
+# The Debian packages that run the tests and unpack the download.
+set(TEST_RUNNER_PACKAGES wine wine64 unzip)
 # Everything linked in statically: a program then needs only the DLLs every Windows has.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)

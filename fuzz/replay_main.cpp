@@ -42,7 +42,7 @@ bool replay(const fs::path& file) {
     const std::vector<std::uint8_t> input((std::istreambuf_iterator<char>(stream)),
                                           std::istreambuf_iterator<char>());
     // Named before it runs, so that a run that aborts shows which input it was.
-    static_cast<void>(std::puts(file.c_str()));
+    static_cast<void>(std::puts(file.string().c_str()));
     static_cast<void>(std::fflush(stdout));
     LLVMFuzzerTestOneInput(input.data(), input.size());
     return true;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks the Windows download and checks what a user finds in it: the three programs and a guide
-# with Windows line ends that tells how to start them, how to end the input and the licence; then
+# in German and English with Windows line ends that tells how to start them, how to end the input
+# and the licence, and the licence itself; then
 # runs one dialogue of the unpacked wechsel.exe under Wine.
 # Usage: check_windows_download.sh WINE_RUN ZIP
 set -u
@@ -12,14 +13,22 @@ trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked" || exit 1
 folder=$unpacked/$(basename "$zip" .zip)
 listing=$(cd "$folder" && ls | tr '\n' ' ')
-[[ $listing == "README.txt rechteck.exe teilung.exe wechsel.exe " ]] || fail "holds $listing"
+[[ $listing == "LICENSE.txt README.txt rechteck.exe teilung.exe wechsel.exe " ]] || fail "holds $listing"
 
+for text in README.txt LICENSE.txt; do
+    [[ $(grep -c $'\r$' "$folder/$text") == $(wc -l <"$folder/$text") &&
+        $(tail -c 2 "$folder/$text" | od -An -tx1) == " 0d 0a" ]] ||
+        fail "a line of $text does not end in CR LF"
+done
 guide=$folder/README.txt
-[[ $(grep -c $'\r$' "$guide") == $(wc -l <"$guide") && $(tail -c 2 "$guide" | od -An -tx1) == " 0d 0a" ]] ||
-    fail "a line of README.txt does not end in CR LF"
-for topic in rechteck.exe teilung.exe wechsel.exe Double-click cmd "Ctrl-Z and then" MIT; do
+for topic in rechteck.exe teilung.exe wechsel.exe Doppelklick Double-click cmd \
+    "Strg-Z und dann Enter" "Ctrl-Z and then" MIT-Lizenz "MIT licence"; do
     grep -q "$topic" "$guide" || fail "README.txt does not mention $topic"
 done
+# German first, English below.
+(($(grep -n Doppelklick "$guide" | cut -d: -f1) < $(grep -n Double-click "$guide" | cut -d: -f1))) ||
+    fail "README.txt is not German first"
+grep -q "Permission is hereby granted" "$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
 
 expected=$'Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet 3, die zweite Zahl lautet 8\r\n\r\nDie 1. Zahl lautet nun 8, die zweite Zahl lautet 3\r\n\r\nUm weiterzumachen, press any key...'
 seen=$(printf '3\r\n8\r\n' | "$wine_run" "$folder/wechsel.exe"; echo "status $?")
