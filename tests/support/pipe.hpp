@@ -51,7 +51,9 @@ class Pipe {
     long read_end(char* buffer, std::size_t capacity) {
         return _read(ends_[0], buffer, static_cast<unsigned int>(capacity));
     }
-    static void close_fd(int fd) { _close(fd); }
+    static void close_fd(int fd) {
+        _close(fd);
+    }
 #else
     bool open_ends() {
         std::signal(SIGPIPE, SIG_IGN);
@@ -60,7 +62,9 @@ class Pipe {
     long read_end(char* buffer, std::size_t capacity) {
         return ::read(ends_[0], buffer, capacity);
     }
-    static void close_fd(int fd) { ::close(fd); }
+    static void close_fd(int fd) {
+        ::close(fd);
+    }
 #endif
 
     void close_end(std::size_t end) {
