@@ -1,14 +1,5 @@
-# Cross-build for big-endian 64-bit IBM Z Linux with Debian's cross compiler; the tests run under
-# qemu-user.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross-build for big-endian 64-bit IBM Z Linux; the tests run under qemu-user.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
-# The Debian packages that run the tests.
-set(TEST_RUNNER_PACKAGES qemu-user)
+set(cross_triplet s390x-linux-gnu)
+set(qemu_name s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/LinuxCrossToolchain.cmake)
