@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -180,7 +181,8 @@ TEST(ExtendedExp, IsCorrectlyRoundedUpToOverflowAndDownIntoSubnormals) {
 // Arguments whose ln or exp lies closest to a midpoint between two extended values, found with
 // MPFR among about ten million arguments next to 1 for ln, next to 0 for exp and over their whole
 // ranges: each with the fraction bits of the evaluation that decides it, and how close: less than
-// 2^-closeness units in the last place from the midpoint. No argument is known that needs 512.
+// 2^-closeness units in the last place from the midpoint. No argument is known that needs 512;
+// the check starts that stage on every row.
 struct HardArgument {
     Extended::Bits argument;
     int fraction_bits;
@@ -214,16 +216,23 @@ constexpr std::array kHardExpArguments{
     HardArgument{{true, 0x3fbd, 0xffff'ffff'ffff'ffff}, 256, 64},
 };
 
+// Each row decides at its stage, and every wider stage started on it gives the same correctly
+// rounded value: so the 512-bit stage, which no known argument needs, runs on every row.
 void check_hard_arguments(std::span<const HardArgument> table, auto evaluation, auto reference) {
     for (const HardArgument& row : table) {
         const Extended x = Extended::from_bits(row.argument);
         SCOPED_TRACE(testing::Message() << "argument bits " << row.argument.exponent << ":"
                                         << row.argument.significand);
-        const detail::Evaluation ours = evaluation(x);
+        const detail::Evaluation ours = evaluation(x, 128);
         EXPECT_EQ(ours.fraction_bits, row.fraction_bits);
         Reference expected;
         reference(expected, x);
         EXPECT_TRUE(expected.equals(ours.value));
+        for (const int first : {256, 512}) {
+            const detail::Evaluation wider = evaluation(x, first);
+            EXPECT_EQ(wider.fraction_bits, std::max(first, row.fraction_bits)) << first;
+            EXPECT_TRUE(expected.equals(wider.value)) << first;
+        }
         Reference exact(kCloseLook);
         reference(exact, x);
         EXPECT_LT(exact.log2_units_from_midpoint(), -row.closeness);

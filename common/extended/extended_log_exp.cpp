@@ -76,14 +76,19 @@ Rounding rounding_of(const Estimate<N>& estimate) {
 // and over the whole range finds none closer. 512 bits are the reserve for a result within
 // 2^-240, should one exist.
 template <typename Estimator>
-Evaluation correctly_rounded(Estimator estimator) {
-    if (const Rounding fast = rounding_of(estimator(std::integral_constant<std::size_t, 3>{}));
-        fast.certain) {
-        return {fast.value, Fixed<3>::kFractionBits};
+Evaluation correctly_rounded(Estimator estimator, int first_fraction_bits) {
+    if (first_fraction_bits <= Fixed<3>::kFractionBits) {
+        if (const Rounding fast = rounding_of(estimator(std::integral_constant<std::size_t, 3>{}));
+            fast.certain) {
+            return {fast.value, Fixed<3>::kFractionBits};
+        }
     }
-    if (const Rounding slower = rounding_of(estimator(std::integral_constant<std::size_t, 5>{}));
-        slower.certain) {
-        return {slower.value, Fixed<5>::kFractionBits};
+    if (first_fraction_bits <= Fixed<5>::kFractionBits) {
+        if (const Rounding slower =
+                rounding_of(estimator(std::integral_constant<std::size_t, 5>{}));
+            slower.certain) {
+            return {slower.value, Fixed<5>::kFractionBits};
+        }
     }
     const Rounding last = rounding_of(estimator(std::integral_constant<std::size_t, 9>{}));
     // Open at 512 bits would take a result within 2^-496 of a midpoint.
@@ -222,7 +227,7 @@ Estimate<N> exp_estimate(Unpacked x) {
 
 }  // namespace
 
-Evaluation ln_evaluation(Extended x) {
+Evaluation ln_evaluation(Extended x, int first_fraction_bits) {
     const Extended::Bits bits = x.bits();
     if (is_nan(bits) || (bits.negative && !is_zero(bits))) {
         return {kNotANumber};
@@ -235,10 +240,11 @@ Evaluation ln_evaluation(Extended x) {
     }
     const Unpacked argument = unpacked(bits);
     return correctly_rounded(
-        [argument](auto words) { return ln_estimate<decltype(words)::value>(argument); });
+        [argument](auto words) { return ln_estimate<decltype(words)::value>(argument); },
+        first_fraction_bits);
 }
 
-Evaluation exp_evaluation(Extended x) {
+Evaluation exp_evaluation(Extended x, int first_fraction_bits) {
     const Extended::Bits bits = x.bits();
     if (is_nan(bits)) {
         return {kNotANumber};
@@ -255,7 +261,8 @@ Evaluation exp_evaluation(Extended x) {
         return {argument.negative ? Extended(std::uint64_t{0}) : Extended::infinity()};
     }
     return correctly_rounded(
-        [argument](auto words) { return exp_estimate<decltype(words)::value>(argument); });
+        [argument](auto words) { return exp_estimate<decltype(words)::value>(argument); },
+        first_fraction_bits);
 }
 
 }  // namespace extended::detail

@@ -11,7 +11,10 @@ struct Evaluation {
     int fraction_bits = 0;
 };
 
-Evaluation ln_evaluation(Extended x);
-Evaluation exp_evaluation(Extended x);
+// The evaluations start at `first_fraction_bits` (128, 256 or 512) and widen while the rounding
+// is open. ln and exp start at 128; starting wider runs each stage on arguments that the
+// narrower ones would already decide.
+Evaluation ln_evaluation(Extended x, int first_fraction_bits = 128);
+Evaluation exp_evaluation(Extended x, int first_fraction_bits = 128);
 
 }  // namespace extended::detail
