@@ -2,10 +2,8 @@
 // write, down to the edges of the output chunk and of the report line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,32 +13,13 @@
 #include "dialogue.hpp"
 #include "io/byte_source.hpp"
 #include "io/text_output.hpp"
+#include "support/scripted_source.hpp"
 
 namespace console {
 namespace {
 
+using test_support::ScriptedSource;
 using Writes = std::vector<std::string>;
-
-// Serves a text and keeps the capacity each read asked for.
-class CapacityRecorder final : public ByteSource {
-  public:
-    explicit CapacityRecorder(std::string text) : text_(std::move(text)) {}
-
-    long read(char* buffer, std::size_t capacity) override {
-        capacities_.push_back(capacity);
-        const std::size_t count = std::min(capacity, text_.size() - served_);
-        std::memcpy(buffer, text_.data() + served_, count);
-        served_ += count;
-        return static_cast<long>(count);
-    }
-
-    [[nodiscard]] const std::vector<std::size_t>& capacities() const { return capacities_; }
-
-  private:
-    std::string text_;
-    std::size_t served_ = 0;
-    std::vector<std::size_t> capacities_;
-};
 
 // Keeps each write apart: a socket of packets delivers one packet per write.
 class WriteRecorder {
@@ -72,8 +51,8 @@ class WriteRecorder {
 TEST(DialogueReads, AskFor512BytesEveryTime) {
     // Long runs of white space before each number and text before the pause, so that every
     // reader reads more than once.
-    CapacityRecorder source(std::string(1500, ' ') + "17\n" + std::string(1100, '\n') + "5" +
-                            std::string(700, ' ') + "\n" + std::string(600, 'x') + "\n");
+    ScriptedSource source({std::string(1500, ' ') + "17\n" + std::string(1100, '\n') + "5" +
+                           std::string(700, ' ') + "\n" + std::string(600, 'x') + "\n"});
     WriteRecorder output;
     Dialogue dialogue(source, output.fd(), output.fd());
     std::int32_t whole = 0;
@@ -88,7 +67,7 @@ TEST(DialogueReads, AskFor512BytesEveryTime) {
 }
 
 TEST(DialogueWrites, EachPieceOfADivisionGoesOutInOneWrite) {
-    CapacityRecorder source("17\n5\n\n");
+    ScriptedSource source({"17\n5\n\n"});
     WriteRecorder output;
     Dialogue dialogue(source, output.fd(), output.fd());
     std::int32_t dividend = 0;
@@ -113,7 +92,7 @@ TEST(DialogueWrites, EachPieceOfADivisionGoesOutInOneWrite) {
 }
 
 TEST(DialogueWrites, EachPieceOfRectangleMeasuresAndTheReportGoesOutInOneWrite) {
-    CapacityRecorder source("1e39\n2.5\n\n");
+    ScriptedSource source({"1e39\n2.5\n\n"});
     WriteRecorder output;
     WriteRecorder error;
     Dialogue dialogue(source, output.fd(), error.fd());
@@ -174,7 +153,7 @@ TEST(DialogueReport, CutsTheMessageAfter124Characters) {
         for (std::size_t i = 0; i < size; ++i) {
             message[i] = static_cast<char>('a' + i % 26);
         }
-        CapacityRecorder source("");
+        ScriptedSource source;
         WriteRecorder error;
         const Dialogue dialogue(source, STDOUT_FILENO, error.fd());
         dialogue.report(message);

@@ -34,6 +34,19 @@ std::vector<std::string> traced_calls(const char* program, const std::string& ca
     return lines;
 }
 
+// The first group of `pattern` in each line that matches it whole.
+std::vector<std::string> first_groups(const std::vector<std::string>& lines,
+                                      const std::regex& pattern) {
+    std::vector<std::string> groups;
+    for (const std::string& line : lines) {
+        std::smatch match;
+        if (std::regex_match(line, match, pattern)) {
+            groups.push_back(match[1]);
+        }
+    }
+    return groups;
+}
+
 class ProgramSystemCalls : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -50,13 +63,8 @@ TEST_F(ProgramSystemCalls, StandardInputIsReadAtMost512BytesAtATime) {
     const std::string input = std::string(1500, ' ') + "17\n" + std::string(1100, '\n') + "5\n" +
                               std::string(600, 'x') + "\n";
     const std::regex read_from_input(R"(read\(0, .*, (\d+)\) += -?\d+)");
-    std::vector<std::string> capacities;
-    for (const std::string& line : traced_calls(TEILUNG_PATH, "read", input)) {
-        std::smatch match;
-        if (std::regex_match(line, match, read_from_input)) {
-            capacities.push_back(match[1]);
-        }
-    }
+    const std::vector<std::string> capacities =
+        first_groups(traced_calls(TEILUNG_PATH, "read", input), read_from_input);
     EXPECT_GE(capacities.size(), 6U);
     EXPECT_EQ(capacities, std::vector<std::string>(capacities.size(), "512"));
 }
@@ -73,11 +81,9 @@ std::string unescaped(const std::string& escaped) {
 TEST_F(ProgramSystemCalls, EachPieceOfADivisionGoesOutInOneWrite) {
     const std::regex write_to_output(R"re(write\(1, "((?:\\x[0-9a-f]{2})*)", \d+\) += \d+)re");
     std::vector<std::string> writes;
-    for (const std::string& line : traced_calls(TEILUNG_PATH, "write", "17\n5\n\n")) {
-        std::smatch match;
-        if (std::regex_match(line, match, write_to_output)) {
-            writes.push_back(unescaped(match[1]));
-        }
+    for (const std::string& escaped :
+         first_groups(traced_calls(TEILUNG_PATH, "write", "17\n5\n\n"), write_to_output)) {
+        writes.push_back(unescaped(escaped));
     }
     EXPECT_EQ(writes, (std::vector<std::string>{
                           "Eingabe einer natuerlichen Zahl:\t\t",

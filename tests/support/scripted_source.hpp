@@ -23,8 +23,7 @@ class ScriptedSource final : public console::ByteSource {
     explicit ScriptedSource(std::vector<Read> reads = {}) : reads_(reads.begin(), reads.end()) {}
 
     long read(char* buffer, std::size_t capacity) override {
-        ++reads_made_;
-        largest_capacity_ = std::max(largest_capacity_, capacity);
+        capacities_.push_back(capacity);
         if (reads_.empty()) {
             return 0;
         }
@@ -41,14 +40,17 @@ class ScriptedSource final : public console::ByteSource {
         return static_cast<long>(next->size());
     }
 
-    std::size_t reads_made() const { return reads_made_; }
-    std::size_t largest_capacity() const { return largest_capacity_; }
+    std::size_t reads_made() const { return capacities_.size(); }
+    // How many bytes each read asked for, in order.
+    const std::vector<std::size_t>& capacities() const { return capacities_; }
+    std::size_t largest_capacity() const {
+        return capacities_.empty() ? 0 : *std::max_element(capacities_.begin(), capacities_.end());
+    }
     std::size_t reads_left() const { return reads_.size(); }
 
   private:
     std::deque<Read> reads_;
-    std::size_t reads_made_ = 0;
-    std::size_t largest_capacity_ = 0;
+    std::vector<std::size_t> capacities_;
 };
 
 }  // namespace test_support
