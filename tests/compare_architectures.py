@@ -62,9 +62,14 @@ def run(command, text):
 
 def compare(arguments, program, text):
     native = run([f"{arguments.native_bin}/{program}"], text)
-    other = run(shlex.split(arguments.launcher) +
-                [f"{arguments.other_bin}/{program}{arguments.suffix}"],
-                text.replace("\n", "\r\n") if arguments.crlf else text)
+    command = shlex.split(arguments.launcher) + [
+        f"{arguments.other_bin}/{program}{arguments.suffix}"]
+    other_input = text.replace("\n", "\r\n") if arguments.crlf else text
+    other = run(command, other_input)
+    # The programs are deterministic, but a launcher's start can fail now and then (Wine's, with
+    # no output at all): a difference counts when a second run shows it too.
+    if other != native:
+        other = run(command, other_input)
     return None if native == other else (program, text, native, other)
 
 
