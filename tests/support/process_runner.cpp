@@ -69,11 +69,13 @@ void write_all(int fd, const std::string& bytes) {
     }
 }
 
+// pread leaves the file offset alone: the program shares it while it runs, and a seek here
+// would make its next write land at the start of the file.
 std::string read_from_start(int fd) {
     std::string text;
     std::array<char, 4096> chunk{};
-    ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t count = 0; (count = ::read(fd, chunk.data(), chunk.size())) > 0;) {
+    for (ssize_t count = 0;
+         (count = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(text.size()))) > 0;) {
         text.append(chunk.data(), static_cast<std::size_t>(count));
     }
     return text;
