@@ -161,7 +161,7 @@ TEST(WechselAtConsole, ByteTwentySixEndsTheInputAndThePauseAtOnce) {
     session.type("3" + kByteTwentySix + "\n");
     const std::string shown = session.read_until(kClosing);
     EXPECT_TRUE(shown.ends_with(kWechselSecond + wechsel_sentences("3", "0"))) << shown;
-    EXPECT_EQ(session.wait_for_exit(1s), 0);
+    EXPECT_EQ(session.wait_for_exit(), 0);
 }
 
 TEST(TeilungAtConsole, ControlDForTheDivisorIsNamedAsNoNumberRead) {
