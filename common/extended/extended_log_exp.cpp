@@ -1,6 +1,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "extended/extended.hpp"
@@ -75,20 +76,27 @@ Rounding rounding_of(const Estimate<N>& estimate) {
 // midpoint, the cubic term of its series, and a search of ten million arguments near 1, near 0
 // and over the whole range finds none closer. 512 bits are the reserve for a result within
 // 2^-240, should one exist.
+// The evaluation with N words, unless it is narrower than the first one asked for or leaves the
+// rounding open.
+template <std::size_t N, typename Estimator>
+std::optional<Evaluation> decided_with(Estimator estimator, int first_fraction_bits) {
+    if (first_fraction_bits > Fixed<N>::kFractionBits) {
+        return std::nullopt;
+    }
+    const Rounding rounding = rounding_of(estimator(std::integral_constant<std::size_t, N>{}));
+    if (!rounding.certain) {
+        return std::nullopt;
+    }
+    return Evaluation{rounding.value, Fixed<N>::kFractionBits};
+}
+
 template <typename Estimator>
 Evaluation correctly_rounded(Estimator estimator, int first_fraction_bits) {
-    if (first_fraction_bits <= Fixed<3>::kFractionBits) {
-        if (const Rounding fast = rounding_of(estimator(std::integral_constant<std::size_t, 3>{}));
-            fast.certain) {
-            return {fast.value, Fixed<3>::kFractionBits};
-        }
+    if (const auto fast = decided_with<3>(estimator, first_fraction_bits)) {
+        return *fast;
     }
-    if (first_fraction_bits <= Fixed<5>::kFractionBits) {
-        if (const Rounding slower =
-                rounding_of(estimator(std::integral_constant<std::size_t, 5>{}));
-            slower.certain) {
-            return {slower.value, Fixed<5>::kFractionBits};
-        }
+    if (const auto slower = decided_with<5>(estimator, first_fraction_bits)) {
+        return *slower;
     }
     const Rounding last = rounding_of(estimator(std::integral_constant<std::size_t, 9>{}));
     // Open at 512 bits would take a result within 2^-496 of a midpoint.
