@@ -261,6 +261,41 @@ async function checkInterrupt(page, origin) {
     assert.match(await statusText(page), /beendet \(Status 130\)/);
 }
 
+// Another exercise chosen while the first one's program is still loading starts at once, and
+// the first one, loaded later, writes nothing into it.
+async function checkChoiceWhileLoading(page, origin) {
+    await page.goto("about:blank");
+    let held = null;
+    const hold = (request) => {
+        if (request.url().endsWith("/programs/rechteck.wasm")) {
+            held = request;
+        } else {
+            request.continue();
+        }
+    };
+    await page.setRequestInterception(true);
+    page.on("request", hold);
+    try {
+        await page.goto(`${origin}/#rechteck`);
+        await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+        assert.ok(held, "the program's download was not seen");
+        await page.evaluate(() => {
+            location.hash = "#wechsel";
+        });
+        await waitForScreenText(page, "1. Zahl:");
+        await held.continue();
+        await type(page, ["3", "Enter", "8", "Enter"]);
+        await waitForScreenText(page, CLOSING);
+        assert.deepEqual((await screen(page)).slice(0, 2), [
+            at("Eingabe der 1. Zahl:", 24, "3"),
+            at("Eingabe der 2. Zahl:", 24, "8"),
+        ]);
+    } finally {
+        page.off("request", hold);
+        await page.setRequestInterception(false);
+    }
+}
+
 // At a phone's width the page needs no sideways scrolling and the terminal still works.
 async function checkPhone(page, origin) {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
@@ -346,6 +381,7 @@ async function main() {
             ["rechteck, Ctrl-Z then Enter ends the input for good", checkFinalEnd],
             ["keyboard alone, and the labels for screen readers", checkKeyboard],
             ["wechsel, Ctrl-C stops the program", checkInterrupt],
+            ["another exercise chosen while one loads", checkChoiceWhileLoading],
             ["phone width", checkPhone],
         ];
         for (const [name, run] of checks) {

@@ -85,7 +85,8 @@ function ended(name, status) {
 }
 
 async function start(name) {
-    session?.process.interrupt();
+    // A program still loading has no process yet; it sees below that it was left.
+    session?.process?.interrupt();
     const input = new ConsoleInput();
     const current = { name, running: true };
     session = current;
@@ -95,7 +96,11 @@ async function start(name) {
     terminal.reset();
     terminal.focus();
     try {
-        current.process = new WasiProcess(await compiledProgram(name), input, (fd, bytes) => {
+        const program = await compiledProgram(name);
+        if (session !== current) {
+            return;
+        }
+        current.process = new WasiProcess(program, input, (fd, bytes) => {
             if (session === current) {
                 terminal.write(bytes);
             }
