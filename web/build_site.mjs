@@ -1,0 +1,101 @@
+#!/usr/bin/env node
+// Builds the site folder from the page's sources and the WebAssembly programs: every file but
+// index.html and the service worker gets its content's hash in its name, so that a server may let
+// browsers keep it for good; references to it are rewritten; the style sheet is inlined into
+// index.html; the service worker gets the list of files and the site's version; and every file
+// is stored beside it brotli- and gzip-compressed. The output depends on the inputs alone.
+// Usage: node web/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
+import { createHash } from "node:crypto";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, extname, join } from "node:path";
+import { argv } from "node:process";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+
+const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
+const PROGRAMS = ["rechteck", "teilung", "wechsel"];
+// In an order in which each file comes after the files it names.
+const PAGE_FILES = [
+    "icon.svg",
+    "manifest.webmanifest",
+    "console_transcript.js",
+    "line_discipline.js",
+    "wasi_process.js",
+    "console_page.js",
+];
+
+const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
+
+function hashedName(path, bytes) {
+    const extension = extname(path);
+    return `${path.slice(0, -extension.length)}.${hashOf(bytes).slice(0, 12)}${extension}`;
+}
+
+function replaceOnce(text, from, to, file) {
+    if (!text.includes(from)) {
+        throw new Error(`${file} does not contain ${from}`);
+    }
+    return text.replace(from, to);
+}
+
+// A file's references, written as "name" or "./name", changed to the hashed names.
+function withHashedReferences(text, renamed) {
+    let result = text;
+    for (const [from, to] of renamed) {
+        result = result.replaceAll(`"${from}"`, `"${to}"`).replaceAll(`"./${from}"`, `"./${to}"`);
+    }
+    return result;
+}
+
+function siteFiles() {
+    const files = new Map();
+    const renamed = new Map();
+    const addHashed = (path, bytes) => {
+        const name = hashedName(path, bytes);
+        renamed.set(path, name);
+        files.set(name, bytes);
+    };
+    for (const program of PROGRAMS) {
+        addHashed(`programs/${program}.wasm`, readFileSync(join(programDirectory, `${program}.wasm`)));
+    }
+    const source = (name) => readFileSync(join(sourceDirectory, name), "utf8");
+    for (const name of PAGE_FILES) {
+        addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));
+    }
+    const style = source("style.css");
+    const index = replaceOnce(
+        withHashedReferences(source("index.html"), renamed),
+        '<link rel="stylesheet" href="style.css">',
+        `<style>\n${style}</style>`,
+        "index.html",
+    );
+    files.set("index.html", Buffer.from(index));
+    const cached = ["./", ...[...renamed.values()].sort()];
+    const version = hashOf(index).slice(0, 16);
+    let worker = replaceOnce(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version), "service_worker.js");
+    worker = replaceOnce(worker, '["@FILES@"]', JSON.stringify(cached), "service_worker.js");
+    files.set("service_worker.js", Buffer.from(worker));
+    return files;
+}
+
+function write(path, bytes) {
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, bytes, { mode: 0o644 });
+}
+
+rmSync(siteDirectory, { recursive: true, force: true });
+const files = siteFiles();
+for (const name of [...files.keys()].sort()) {
+    const bytes = files.get(name);
+    const path = join(siteDirectory, name);
+    write(path, bytes);
+    write(
+        `${path}.br`,
+        brotliCompressSync(bytes, {
+            params: {
+                [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+                [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+            },
+        }),
+    );
+    write(`${path}.gz`, gzipSync(bytes, { level: constants.Z_BEST_COMPRESSION }));
+}
