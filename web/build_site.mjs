@@ -3,7 +3,8 @@
 // index.html and the service worker gets its content's hash in its name, so that a server may let
 // browsers keep it for good; references to it are rewritten; the style sheet is inlined into
 // index.html; the service worker gets the list of files and the site's version; and every file
-// is stored beside it brotli- and gzip-compressed. The output depends on the inputs alone.
+// is stored beside it brotli- and gzip-compressed. The site's README, which says how to serve
+// it, goes with it. The output depends on the inputs alone.
 // Usage: node web/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -74,6 +75,7 @@ function siteFiles() {
     let worker = replaceOnce(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version), "service_worker.js");
     worker = replaceOnce(worker, '["@FILES@"]', JSON.stringify(cached), "service_worker.js");
     files.set("service_worker.js", Buffer.from(worker));
+    files.set("README.md", readFileSync(join(sourceDirectory, "README.md")));
     return files;
 }
 

@@ -12,6 +12,7 @@ const TYPES = {
     ".wasm": "application/wasm",
     ".svg": "image/svg+xml",
     ".webmanifest": "application/manifest+json",
+    ".md": "text/markdown; charset=utf-8",
 };
 const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
 const ENCODINGS = [
