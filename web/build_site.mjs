@@ -2,8 +2,9 @@
 // Builds the site folder from the page's sources and the WebAssembly programs: every file but
 // index.html and the service worker gets its content's hash in its name, so that a server may let
 // browsers keep it for good; references to it are rewritten; the style sheet is inlined into
-// index.html; the service worker gets the list of files and the site's version; and every file
-// is stored beside it brotli- and gzip-compressed. The site's README, which says how to serve
+// index.html; the comments of scripts and style, which are for the sources' readers, are left
+// out; the service worker gets the list of files and the site's version; and every file is stored
+// beside it brotli- and gzip-compressed. The site's README, which says how to serve
 // it, goes with it. The output depends on the inputs alone.
 // Usage: node web/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 import { createHash } from "node:crypto";
@@ -30,6 +31,16 @@ function hashedName(path, bytes) {
     const extension = extname(path);
     return `${path.slice(0, -extension.length)}.${hashOf(bytes).slice(0, 12)}${extension}`;
 }
+
+// The site's scripts have comments on lines of their own only, and no line of a string begins
+// with "//".
+const withoutLineComments = (text) =>
+    text
+        .split("\n")
+        .filter((line) => !line.trimStart().startsWith("//"))
+        .join("\n");
+
+const withoutBlockComments = (text) => text.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
 
 function replaceOnce(text, from, to, file) {
     if (!text.includes(from)) {
@@ -58,11 +69,14 @@ function siteFiles() {
     for (const program of PROGRAMS) {
         addHashed(`programs/${program}.wasm`, readFileSync(join(programDirectory, `${program}.wasm`)));
     }
-    const source = (name) => readFileSync(join(sourceDirectory, name), "utf8");
+    const source = (name) => {
+        const text = readFileSync(join(sourceDirectory, name), "utf8");
+        return /\.(js|html)$/.test(name) ? withoutLineComments(text) : text;
+    };
     for (const name of PAGE_FILES) {
         addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));
     }
-    const style = source("style.css");
+    const style = withoutBlockComments(source("style.css"));
     const index = replaceOnce(
         withHashedReferences(source("index.html"), renamed),
         '<link rel="stylesheet" href="style.css">',
