@@ -275,6 +275,30 @@ async function checkEditing(page, origin) {
     }
 }
 
+// Pasted lines are read one by one, the text after the last line end stays in the field.
+async function checkPaste(page, origin) {
+    await open(page, origin, "rechteck");
+    await waitForScreenText(page, "Laenge des Rechtecks:");
+    await page.evaluate(() => {
+        const data = new DataTransfer();
+        data.setData("text/plain", "3\r\n4\nx");
+        const paste = new ClipboardEvent("paste", { clipboardData: data, cancelable: true, bubbles: true });
+        document.getElementById("line").dispatchEvent(paste);
+    });
+    await waitForScreenText(page, CLOSING);
+    assert.equal(await page.$eval("#line", (field) => field.value), "x");
+    await type(page, ["Enter"]);
+    await waitForEnd(page);
+    // As at a console, the second line is echoed when it is pasted, before the program asks.
+    assert.deepEqual(await screen(page), [
+        RECHTECK.screen[0],
+        "4",
+        "Eingabe der Breite des Rechtecks:",
+        ...RECHTECK.screen.slice(3, -1),
+        `${CLOSING}x`,
+    ]);
+}
+
 // By keyboard alone: the field holds the focus when a program starts and is named by the prompt it
 // answers and described by the key help; Shift-Tab leads out of it to the choice of exercises,
 // and Enter there starts another.
@@ -695,6 +719,7 @@ async function main() {
             ["restart", checkRestart],
             ["rechteck, Ctrl-Z then Enter ends the input for good", checkFinalEnd],
             ["what the field shows after editing is read", checkEditing],
+            ["pasted lines", checkPaste],
             ["keyboard alone, the field's name and description", checkKeyboard],
             ["whole lines announced politely, the end once", checkAnnouncements],
             ["wechsel, Ctrl-C stops the program", checkInterrupt],

@@ -168,6 +168,23 @@ field.addEventListener("keydown", (event) => {
         KEY_COMMANDS[name]();
     }
 });
+// A text field keeps one line: pasted lines are entered one by one, as a console reads them,
+// and the text after the last line end stays in the field.
+field.addEventListener("paste", (event) => {
+    const lines = event.clipboardData.getData("text/plain").replaceAll("\r\n", "\n").split("\n");
+    if (lines.length === 1 || !session?.running) {
+        return;
+    }
+    event.preventDefault();
+    const rest = lines.pop();
+    field.setRangeText(lines.shift(), field.selectionStart, field.selectionEnd, "end");
+    command("enter");
+    for (const line of lines) {
+        field.value = line;
+        command("enter");
+    }
+    field.value = rest;
+});
 // Enter in the field, from a keyboard or a phone's send key, submits the form.
 form.addEventListener("submit", (event) => {
     event.preventDefault();
