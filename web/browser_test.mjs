@@ -221,7 +221,8 @@ const fieldColumn = (page) =>
         const width = probe.getBoundingClientRect().width / 10;
         probe.remove();
         const left = document.getElementById("transcript").getBoundingClientRect().left;
-        return Math.round((document.getElementById("line").getBoundingClientRect().left - left) / width);
+        const fieldLeft = document.getElementById("line").getBoundingClientRect().left;
+        return Math.round((fieldLeft - left) / width);
     });
 
 async function checkDialogue(page, origin, dialogue) {
@@ -282,7 +283,11 @@ async function checkPaste(page, origin) {
     await page.evaluate(() => {
         const data = new DataTransfer();
         data.setData("text/plain", "3\r\n4\nx");
-        const paste = new ClipboardEvent("paste", { clipboardData: data, cancelable: true, bubbles: true });
+        const paste = new ClipboardEvent("paste", {
+            clipboardData: data,
+            cancelable: true,
+            bubbles: true,
+        });
         document.getElementById("line").dispatchEvent(paste);
     });
     await waitForScreenText(page, CLOSING);
@@ -297,6 +302,27 @@ async function checkPaste(page, origin) {
         ...RECHTECK.screen.slice(3, -1),
         `${CLOSING}x`,
     ]);
+}
+
+// The contrast of the focus outline around the focused element (or the console that holds it)
+// with the page's background, as WCAG reckons it.
+async function outlineContrast(page) {
+    const [outline, background] = await page.evaluate(() => {
+        const focused = document.activeElement.closest("#console") ?? document.activeElement;
+        return [
+            getComputedStyle(focused).outlineColor,
+            getComputedStyle(document.body).backgroundColor,
+        ];
+    });
+    const luminance = (color) => {
+        const channels = color.match(/\d+/g).slice(0, 3).map((value) => {
+            const c = value / 255;
+            return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * channels[0] + 0.7152 * channels[1] + 0.0722 * channels[2];
+    };
+    const [darker, lighter] = [luminance(outline), luminance(background)].sort((a, b) => a - b);
+    return (lighter + 0.05) / (darker + 0.05);
 }
 
 // By keyboard alone: the field holds the focus when a program starts and is named by the prompt it
@@ -314,8 +340,10 @@ async function checkKeyboard(page, origin) {
     assert.equal(field.id, "line");
     assert.equal(field.label, "Eingabe der Laenge des Rechtecks:");
     assert.match(field.help ?? "", /Strg\+D beendet die Eingabe/);
+    assert.ok((await outlineContrast(page)) >= 3, "the console's focus outline");
     await type(page, ["Shift+Tab"]);
     assert.equal(await page.evaluate(() => document.activeElement.dataset.program), "wechsel");
+    assert.ok((await outlineContrast(page)) >= 3, "a link's focus outline");
     await type(page, ["Enter"]);
     await waitForScreenText(page, "1. Zahl:");
     assert.equal(await page.evaluate(() => document.activeElement.id), "line");
@@ -476,7 +504,8 @@ async function checkNarrowLayout(page) {
                 const range = document.createRange();
                 range.setStart(node, word.index);
                 range.setEnd(node, word.index + word[0].length);
-                const tops = new Set([...range.getClientRects()].map((rect) => Math.round(rect.top)));
+                const rects = [...range.getClientRects()];
+                const tops = new Set(rects.map((rect) => Math.round(rect.top)));
                 if (tops.size > 1) {
                     found.push(word[0]);
                 }
@@ -552,17 +581,24 @@ async function checkAxe(page, origin) {
     return "no violations in 18 audits";
 }
 
-// After one visit the service worker controls the page and the manifest is valid; with the
-// server gone, a reload shows the page and all three exercises run.
+// After one visit the service worker controls the page, the caches of older versions are gone
+// and the manifest is valid; with the server gone, a reload shows the page and all three
+// exercises run.
 async function checkOffline(browser) {
     const server = await startServer(siteDirectory);
     const page = await browser.newPage();
     try {
+        // A cache an older version of the site left behind.
+        await page.goto(`${server.origin}/README.md`);
+        await page.evaluate(() => caches.open("rechenuebungen-0000000000000000"));
         await page.goto(`${server.origin}/#rechteck`);
         await waitForScreenText(page, "Laenge des Rechtecks:");
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {
             timeout: WAIT_MS,
         });
+        const cacheNames = await page.evaluate(() => caches.keys());
+        assert.equal(cacheNames.length, 1, cacheNames.join(", "));
+        assert.notEqual(cacheNames[0], "rechenuebungen-0000000000000000");
         const client = await page.createCDPSession();
         const manifest = await client.send("Page.getAppManifest");
         assert.deepEqual(manifest.errors, []);

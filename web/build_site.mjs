@@ -58,6 +58,29 @@ function withHashedReferences(text, renamed) {
     return result;
 }
 
+const source = (name) => {
+    const text = readFileSync(join(sourceDirectory, name), "utf8");
+    return /\.(js|html)$/.test(name) ? withoutLineComments(text) : text;
+};
+
+function indexPage(renamed) {
+    return replaceOnce(
+        withHashedReferences(source("index.html"), renamed),
+        '<link rel="stylesheet" href="style.css">',
+        `<style>\n${withoutBlockComments(source("style.css"))}</style>`,
+        "index.html",
+    );
+}
+
+// The site's version follows index.html, which names every other file by its hash.
+function serviceWorker(index, renamed) {
+    const cached = ["./", ...[...renamed.values()].sort()];
+    const version = hashOf(index).slice(0, 16);
+    const named = (text, from, to) => replaceOnce(text, from, to, "service_worker.js");
+    const withVersion = named(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version));
+    return named(withVersion, '["@FILES@"]', JSON.stringify(cached));
+}
+
 function siteFiles() {
     const files = new Map();
     const renamed = new Map();
@@ -67,28 +90,15 @@ function siteFiles() {
         files.set(name, bytes);
     };
     for (const program of PROGRAMS) {
-        addHashed(`programs/${program}.wasm`, readFileSync(join(programDirectory, `${program}.wasm`)));
+        const bytes = readFileSync(join(programDirectory, `${program}.wasm`));
+        addHashed(`programs/${program}.wasm`, bytes);
     }
-    const source = (name) => {
-        const text = readFileSync(join(sourceDirectory, name), "utf8");
-        return /\.(js|html)$/.test(name) ? withoutLineComments(text) : text;
-    };
     for (const name of PAGE_FILES) {
         addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));
     }
-    const style = withoutBlockComments(source("style.css"));
-    const index = replaceOnce(
-        withHashedReferences(source("index.html"), renamed),
-        '<link rel="stylesheet" href="style.css">',
-        `<style>\n${style}</style>`,
-        "index.html",
-    );
+    const index = indexPage(renamed);
     files.set("index.html", Buffer.from(index));
-    const cached = ["./", ...[...renamed.values()].sort()];
-    const version = hashOf(index).slice(0, 16);
-    let worker = replaceOnce(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version), "service_worker.js");
-    worker = replaceOnce(worker, '["@FILES@"]', JSON.stringify(cached), "service_worker.js");
-    files.set("service_worker.js", Buffer.from(worker));
+    files.set("service_worker.js", Buffer.from(serviceWorker(index, renamed)));
     files.set("README.md", readFileSync(join(sourceDirectory, "README.md")));
     return files;
 }

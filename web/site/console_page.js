@@ -15,7 +15,10 @@ const titleElement = element("program-title");
 const transcript = new Transcript(element("transcript"), element("prompt"));
 
 const programLinks = new Map(
-    [...document.querySelectorAll("nav a[data-program]")].map((link) => [link.dataset.program, link]),
+    [...document.querySelectorAll("nav a[data-program]")].map((link) => [
+        link.dataset.program,
+        link,
+    ]),
 );
 const modules = new Map();
 let session = null;
