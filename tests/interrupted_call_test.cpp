@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -44,6 +43,15 @@ class InterruptingSignal {
     struct sigaction previous_ {};
 };
 
+std::string read_to_end(int fd) {
+    std::string text;
+    std::array<char, 4096> chunk{};
+    for (ssize_t count = 0; (count = ::read(fd, chunk.data(), chunk.size())) > 0;) {
+        text.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
 // A thread that makes one blocking call; the test interrupts it while it waits in the call.
 class BlockedCall {
   public:
@@ -79,8 +87,10 @@ class BlockedCall {
   private:
     // The thread's state in the kernel's view: 'S' while it waits in a call.
     bool sleeping() const {
-        std::ifstream stat("/proc/self/task/" + std::to_string(thread_id_) + "/stat");
-        const std::string text(std::istreambuf_iterator<char>(stat), {});
+        const std::string path = "/proc/self/task/" + std::to_string(thread_id_) + "/stat";
+        const int stat = ::open(path.c_str(), O_RDONLY);
+        const std::string text = read_to_end(stat);
+        ::close(stat);
         const std::size_t state = text.rfind(") ");
         return state != std::string::npos && text.compare(state + 2, 1, "S") == 0;
     }
@@ -110,15 +120,6 @@ std::string fill(int write_end) {
     }
     ::fcntl(write_end, F_SETFL, flags);
     return filled;
-}
-
-std::string read_to_end(int read_end) {
-    std::string text;
-    std::array<char, 4096> chunk{};
-    for (ssize_t count = 0; (count = ::read(read_end, chunk.data(), chunk.size())) > 0;) {
-        text.append(chunk.data(), static_cast<std::size_t>(count));
-    }
-    return text;
 }
 
 // A write into a full pipe waits; each signal that interrupts it before a byte has gone makes
