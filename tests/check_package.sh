@@ -59,17 +59,6 @@ for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/de/man1/*.1.
 done
 echo "manual pages of the package render without warnings"
 
-# One dialogue of each program; the bytes are those of every platform.
-declare -A input expected
-input[rechteck]=$'2.5\n4.1\n'
-expected[rechteck]=$'Eingabe der Laenge des Rechtecks:\tEingabe der Breite des Rechtecks:\t\r\n\r\nFlaeche = 10.25, Umfang = 13.2\r\nund die Diagonale = 4.80208\r\nUm weiterzumachen, press any key...'
-input[teilung]=$'17\n5\n'
-expected[teilung]=$'Eingabe einer natuerlichen Zahl:\t\tEingabe einer weiteren natuerlichen Zahl:\t\r\n5 ist in 17 3-mal enthalten. Der Rest der Division betraegt: 2\r\n\r\nUm weiterzumachen, press any key...'
-input[wechsel]=$'3\n8\n'
-expected[wechsel]=$'Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet 3, die zweite Zahl lautet 8\r\n\r\nDie 1. Zahl lautet nun 8, die zweite Zahl lautet 3\r\n\r\nUm weiterzumachen, press any key...'
-for program in rechteck teilung wechsel; do
-    actual=$(printf %s "${input[$program]}" | "${launcher[@]}" "$root/usr/bin/$program"; echo "status $?")
-    [[ $actual == "${expected[$program]}status 0" ]] ||
-        { echo "unpacked $program wrote: $(printf %q "$actual")"; exit 1; }
-done
+source "$(dirname "$0")/download_dialogues.sh"
+run_download_dialogues "$root/usr/bin" "" $'\n' "${launcher[@]}"
 echo "unpacked programs ran their dialogues (${launcher[*]:-natively})"
