@@ -17,7 +17,8 @@ expected="SHA256SUMS rechenuebungen-$version-web.tar.gz rechenuebungen-$version-
 rechenuebungen-$version-win64.zip rechenuebungen_${version}_amd64.deb \
 rechenuebungen_${version}_arm64.deb rechenuebungen_${version}_armhf.deb \
 rechenuebungen_${version}_s390x.deb"
-[[ $(ls | LC_ALL=C sort | xargs) == "$expected" ]] || { echo "the release holds: $(ls | xargs)"; exit 1; }
+held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
+[[ $held == "$expected" ]] || { echo "the release holds: $held"; exit 1; }
 
 for package in rechenuebungen_*.deb; do
     echo "=== $package"

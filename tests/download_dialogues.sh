@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # One dialogue of each program, for the checks of the downloads: the bytes are those of every
 # platform. Sourced by a check.
 # run_download_dialogues FOLDER SUFFIX LINE_END [LAUNCHER...] runs FOLDER/PROGRAM SUFFIX with each

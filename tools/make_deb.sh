@@ -20,7 +20,8 @@ for program in "$root"/usr/bin/*; do
         [[ $library =~ ^(libc\.so\.6|libm\.so\.6|ld-linux.*\.so\.[0-9]+|ld64\.so\.[0-9]+)$ ]] ||
             { echo "$program needs $library, which the package does not depend on" >&2; exit 1; }
     done
-    versions+=($(readelf --dyn-syms -W "$program" | grep -o '@GLIBC_[0-9.]*' | cut -d_ -f2))
+    mapfile -t -O "${#versions[@]}" versions < <(readelf --dyn-syms -W "$program" |
+        grep -o '@GLIBC_[0-9.]*' | cut -d_ -f2)
 done
 newest=$(printf '%s\n' "${versions[@]}" | sort -V | tail -n 1)
 depends="libc6 (>= $newest)"
