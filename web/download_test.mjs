@@ -4,9 +4,9 @@
 // delivered.
 // Usage: node web/download_test.mjs SITE_FOLDER
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { argv } from "node:process";
 import puppeteer from "puppeteer-core";
+import { startServer } from "./static_server.mjs";
 
 const siteFolder = argv[2];
 const WAIT_MS = 20000;
@@ -15,26 +15,6 @@ const EXPECTED = [
     "Die 1. Zahl lautet nun 8, die zweite Zahl lautet 3",
     "Um weiterzumachen, press any key...",
 ];
-
-async function startServer() {
-    const server = spawn(
-        "python3",
-        ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", siteFolder],
-        { stdio: ["ignore", "pipe", "ignore"] },
-    );
-    const port = await new Promise((resolve, reject) => {
-        let announced = "";
-        server.stdout.on("data", (chunk) => {
-            announced += chunk;
-            const found = /port (\d+)/.exec(announced);
-            if (found) {
-                resolve(found[1]);
-            }
-        });
-        server.on("exit", () => reject(new Error(`the file server did not start: ${announced}`)));
-    });
-    return { server, origin: `http://127.0.0.1:${port}` };
-}
 
 const pageText = (page) =>
     page.evaluate(() => document.body.innerText.replaceAll("\u00a0", " "));
@@ -48,7 +28,7 @@ async function waitForText(page, wanted) {
 }
 
 async function main() {
-    const { server, origin } = await startServer();
+    const { server, origin } = await startServer(siteFolder);
     const browser = await puppeteer.launch({
         executablePath: "/usr/bin/chromium",
         headless: true,
