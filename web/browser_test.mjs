@@ -6,12 +6,12 @@
 // and leaves screenshots beside it.
 // Usage: node web/browser_test.mjs SITE_DIRECTORY OUTPUT_DIRECTORY
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { once } from "node:events";
 import { join } from "node:path";
 import { argv, exit } from "node:process";
 import puppeteer from "puppeteer-core";
+import { startServer } from "./static_server.mjs";
 
 const [siteDirectory, outputDirectory] = argv.slice(2);
 const CHROMIUM = "/usr/bin/chromium";
@@ -108,27 +108,6 @@ const FINAL_END = {
         CLOSING,
     ],
 };
-
-// Python's file server on a free port; its request log is left out of the test's output.
-async function startServer() {
-    const server = spawn(
-        "python3",
-        ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", siteDirectory],
-        { stdio: ["ignore", "pipe", "ignore"] },
-    );
-    const port = await new Promise((resolve, reject) => {
-        let announced = "";
-        server.stdout.on("data", (chunk) => {
-            announced += chunk;
-            const found = /port (\d+)/.exec(announced);
-            if (found) {
-                resolve(found[1]);
-            }
-        });
-        server.on("exit", () => reject(new Error(`the file server did not start: ${announced}`)));
-    });
-    return { server, origin: `http://127.0.0.1:${port}` };
-}
 
 // The terminal's rows as they stand on the page, without trailing blanks and empty last rows.
 async function screen(page) {
@@ -325,7 +304,7 @@ function watchTransfers(page, client, origin) {
 }
 
 async function main() {
-    const { server, origin } = await startServer();
+    const { server, origin } = await startServer(siteDirectory);
     const browser = await puppeteer.launch({
         executablePath: CHROMIUM,
         headless: true,
