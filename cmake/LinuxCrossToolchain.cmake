@@ -1,5 +1,6 @@
 # The common part of a cross-build for Linux with Debian's cross compiler for `cross_triplet`,
 # its libraries and headers under /usr/<triplet>; the tests run under qemu-user as `qemu_name`.
+# `DEBIAN_ARCHITECTURE` names the target in Debian's terms, for the package.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${cross_triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${cross_triplet}-g++)

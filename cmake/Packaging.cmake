@@ -1,25 +1,22 @@
-# A Debian package of the three programs and their manual pages.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME rechenuebungen)
-set(CPACK_PACKAGE_VENDOR "Rechenuebungen")
-set(CPACK_PACKAGE_CONTACT "Rechenuebungen maintainers <maintainers@rechenuebungen.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "console exercises in elementary arithmetic with a German dialogue")
-# Debian's tools want the lines of the long description within 80 columns.
-set(CPACK_PACKAGE_DESCRIPTION
-    "Three small interactive console programs: rechteck works out the area,\n\
-perimeter and diagonal of a rectangle, teilung divides with remainder and\n\
-wechsel swaps two numbers. Each asks for two numbers in German and ends\n\
-with a closing pause.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_SOURCE_DIR}/build/package)
+# A Debian package of the three programs, their manual pages, the licence in Debian's
+# machine-readable form and the changelog of a package that is its own upstream; for the
+# architecture of the build, native or cross. The package is the same, byte for byte, on every
+# build of a commit (tools/make_deb.sh).
+if(NOT DEBIAN_ARCHITECTURE AND NOT CMAKE_CROSSCOMPILING)
+    find_program(DPKG dpkg)
+    if(DPKG)
+        execute_process(COMMAND ${DPKG} --print-architecture
+            OUTPUT_VARIABLE DEBIAN_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+endif()
 
-# The licence in Debian's machine-readable form, and the changelog of a package that is its own
-# upstream, compressed without a name or time stamp so that the file is the same on every build.
+# The changelog's newest entry names the version the package carries: the project's.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "cmake/debian/changelog begins with no entry for ${PROJECT_VERSION}")
+endif()
+
+# Compressed without a name or time stamp so that the file is the same on every build.
 set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
     COMMAND gzip -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/debian/changelog > ${changelog}
@@ -28,4 +25,15 @@ add_custom_command(OUTPUT ${changelog}
 add_custom_target(package_documents ALL DEPENDS ${changelog})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${changelog}
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
-include(CPack)
+
+if(DEBIAN_ARCHITECTURE AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/control.in ${CMAKE_BINARY_DIR}/control @ONLY)
+    set(DEBIAN_PACKAGE
+        ${CMAKE_BINARY_DIR}/${PROJECT_NAME}_${PROJECT_VERSION}_${DEBIAN_ARCHITECTURE}.deb)
+    add_custom_target(debian_package
+        COMMAND ${PROJECT_SOURCE_DIR}/tools/make_deb.sh ${CMAKE_BINARY_DIR} ${DEBIAN_PACKAGE}
+        BYPRODUCTS ${DEBIAN_PACKAGE}
+        COMMENT "Packing ${PROJECT_NAME}_${PROJECT_VERSION}_${DEBIAN_ARCHITECTURE}.deb"
+        VERBATIM)
+    add_dependencies(debian_package rechteck teilung wechsel manual_pages package_documents)
+endif()

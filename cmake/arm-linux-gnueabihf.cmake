@@ -3,4 +3,5 @@
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(cross_triplet arm-linux-gnueabihf)
 set(qemu_name arm)
+set(DEBIAN_ARCHITECTURE armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCrossToolchain.cmake)

@@ -2,7 +2,8 @@
 # pipes and a pseudo-terminal.
 # Programs of another architecture are started through the emulator that runs the tests.
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " program_launcher)
-add_library(process_support STATIC support/process_runner.cpp support/pty_session.cpp)
+add_library(process_support STATIC support/default_signals.cpp support/process_runner.cpp
+    support/pty_session.cpp)
 target_link_libraries(process_support PUBLIC test_support)
 target_compile_definitions(process_support PUBLIC PROGRAM_LAUNCHER="${program_launcher}")
 # Designated initializers that leave members at their defaults are the point of RunOptions.

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Checks the Debian package in the folder given: its metadata and listing, Debian's package
-# checker, and a dialogue run by a program unpacked from it.
+# Checks a Debian package: its metadata and listing, Debian's package checker, and a dialogue of
+# each program unpacked from it, under qemu-user for another architecture than the machine's.
+# Usage: check_package.sh PACKAGE.deb
 set -euo pipefail
-folder=$1
-shift
-deb=$(ls -t "$folder"/*.deb | head -n 1)
+deb=$1
 echo "package: $deb"
 
-dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Maintainer|Depends|Section|Description):'
-dpkg-deb --field "$deb" Depends | grep -q libc6 || { echo "no dependencies found"; exit 1; }
+dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Architecture|Maintainer|Depends|Section|Description):'
+dpkg-deb --field "$deb" Depends | grep -q '^libc6 (>= [0-9.]*)$' ||
+    { echo "no dependency on the C library"; exit 1; }
+architecture=$(dpkg-deb --field "$deb" Architecture)
+[[ $(basename "$deb") == *_"$architecture".deb ]] || { echo "not named for $architecture"; exit 1; }
+case $architecture in
+    "$(dpkg --print-architecture)") launcher=() ;;
+    arm64) launcher=(qemu-aarch64 -L /usr/aarch64-linux-gnu) ;;
+    armhf) launcher=(qemu-arm -L /usr/arm-linux-gnueabihf) ;;
+    s390x) launcher=(qemu-s390x -L /usr/s390x-linux-gnu) ;;
+    *) echo "no way to run $architecture here"; exit 1 ;;
+esac
 
 listing=$(dpkg-deb --contents "$deb")
 echo "$listing"
-for program in "$@"; do
+for program in rechteck teilung wechsel; do
     grep -q "\./usr/bin/$program\$" <<<"$listing" || { echo "missing: $program"; exit 1; }
     grep -q "\./usr/share/man/man1/$program\.1\.gz\$" <<<"$listing" ||
         { echo "missing: manual page of $program"; exit 1; }
@@ -50,7 +59,6 @@ for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/de/man1/*.1.
 done
 echo "manual pages of the package render without warnings"
 
-expected=$'Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet 3, die zweite Zahl lautet 8\r\n\r\nDie 1. Zahl lautet nun 8, die zweite Zahl lautet 3\r\n\r\nUm weiterzumachen, press any key...'
-actual=$(printf '3\n8\n' | "$root/usr/bin/wechsel"; echo x)
-[[ "${actual%x}" == "$expected" ]] || { echo "unpacked wechsel wrote: ${actual%x}"; exit 1; }
-echo "unpacked wechsel ran its dialogue"
+source "$(dirname "$0")/download_dialogues.sh"
+run_download_dialogues "$root/usr/bin" "" $'\n' "${launcher[@]}"
+echo "unpacked programs ran their dialogues (${launcher[*]:-natively})"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Unpacks the Windows download and checks what a user finds in it: the three programs and a guide
 # in German and English with Windows line ends that tells how to start them, how to end the input
-# and the licence, and the licence itself; then
-# runs one dialogue of the unpacked wechsel.exe under Wine.
+# and the licence, and the licence itself; then runs one dialogue of each unpacked program under
+# Wine, its input lines ended by CR LF.
 # Usage: check_windows_download.sh WINE_RUN ZIP
 set -u
 wine_run=$1 zip=$2
@@ -30,7 +30,6 @@ done
     fail "README.txt is not German first"
 grep -q "Permission is hereby granted" "$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
 
-expected=$'Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\nDie 1. Zahl lautet 3, die zweite Zahl lautet 8\r\n\r\nDie 1. Zahl lautet nun 8, die zweite Zahl lautet 3\r\n\r\nUm weiterzumachen, press any key...'
-seen=$(printf '3\r\n8\r\n' | "$wine_run" "$folder/wechsel.exe"; echo "status $?")
-[[ $seen == "${expected}status 0" ]] || fail "wechsel.exe wrote $(printf %q "$seen")"
+source "$(dirname "$0")/download_dialogues.sh"
+run_download_dialogues "$folder" .exe $'\r\n' "$wine_run" || fail "a program's dialogue differs"
 exit $status

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 
 #include "support/dialogue_texts.hpp"
@@ -178,6 +179,17 @@ TEST(TeilungAtConsole, ControlDForTheDivisorIsNamedAsNoNumberRead) {
     expect_waiting(session);
     session.type(kControlD);
     EXPECT_EQ(session.wait_for_exit(), 1);
+}
+
+// Ctrl-C ends the program even when whoever starts the tests ignores the interrupt, as a shell
+// does for a job started in the background: the program begins with the default action.
+TEST(WechselAtConsole, ControlCEndsTheProgramWhateverTheStarterIgnores) {
+    const auto previous = std::signal(SIGINT, SIG_IGN);
+    PtySession session(WECHSEL_PATH);
+    std::signal(SIGINT, previous);
+    session.read_until(kWechselFirst);
+    session.type("\x03");
+    EXPECT_EQ(session.wait_for_exit(), -1);
 }
 
 }  // namespace

@@ -224,7 +224,9 @@ TEST(ExtendedAgainstHardware, ComparesAndNegatesLikeIt) {
 
 // For every shift below 64: exact ties with the kept part even and odd, a sticky bit in the high
 // word below the rounding bit, and ties with a single sticky bit in the low word at distances from
-// the rounding bit, lost in the shift or kept by it.
+// the rounding bit, lost in the shift or kept by it. For the shifts of 64 to 127, which keep
+// nothing: the top bit alone (half the smallest subnormal at 64, less beyond), with a sticky bit
+// in the low word, and with every bit set.
 std::vector<SubnormalProduct> directed_subnormal_products() {
     Operands operands(9);
     std::vector<SubnormalProduct> products{
@@ -238,10 +240,12 @@ std::vector<SubnormalProduct> directed_subnormal_products() {
         {0xfceed0e38f407000, 0xfdd302c16361cdb8, 48},  // sticky bit 15
         {0xbb4012a22034b31b, 0xdbd01068202a6f13, 52},  // sticky bit 0
         {0xd6e78fd5eab15c00, 0xf299ca132dfece00, 52},  // sticky bit 19
-        // Nothing kept: half the smallest subnormal, and a little more.
-        {kIntegerBit, kIntegerBit, 64},
-        {kIntegerBit, kIntegerBit | 1U, 64},
     };
+    for (int shift = 64; shift < 128; ++shift) {
+        products.insert(products.end(), {{kIntegerBit, kIntegerBit, shift},
+                                         {kIntegerBit, kIntegerBit | 1U, shift},
+                                         {~std::uint64_t{0}, ~std::uint64_t{0}, shift}});
+    }
     for (int shift = 1; shift < 64; ++shift) {
         const auto n = static_cast<unsigned>(shift);
         const std::uint64_t half = std::uint64_t{1} << (n - 1U);

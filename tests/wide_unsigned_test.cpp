@@ -25,6 +25,27 @@ TEST(WideUnsigned, HalvesAgreeWithTheCompilersArithmetic) {
         ASSERT_EQ(halves.remainder, expected.remainder) << dividend.high << " " << divisor;
     }
 }
+// Every shift against the compiler's 128-bit shift, on values of one and two set bits: a bit
+// kept, a bit lost just below the cut or far below it, in either word, sets exactly the bits
+// it must.
+TEST(WideUnsigned, ShiftsRightStickyLikeTheCompilersShiftAtEveryCount) {
+    __extension__ using Unsigned128 = unsigned __int128;
+    const auto wide = [](Unsigned128 v) {
+        return Wide{static_cast<std::uint64_t>(v >> 64U), static_cast<std::uint64_t>(v)};
+    };
+    for (unsigned count = 1; count < 128; ++count) {
+        const Unsigned128 lost_mask = (Unsigned128{1} << count) - 1;
+        for (unsigned first = 0; first < 128; ++first) {
+            for (const unsigned second : {first, count - 1, count, 0U, 63U, 64U, 127U}) {
+                const Unsigned128 value = Unsigned128{1} << first | Unsigned128{1} << second;
+                const Unsigned128 expected = value >> count | ((value & lost_mask) != 0 ? 1U : 0U);
+                ASSERT_EQ(shifted_right_sticky(wide(value), static_cast<int>(count)),
+                          wide(expected))
+                    << "shift " << count << ", bits " << first << " and " << second;
+            }
+        }
+    }
+}
 #endif
 
 TEST(WideUnsigned, ShiftsRightKeepingLostBitsSticky) {

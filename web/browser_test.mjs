@@ -14,7 +14,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { argv, exit } from "node:process";
 import puppeteer from "puppeteer-core";
-import { startServer } from "./static_server.mjs";
+import { startServer } from "./site_server.mjs";
 
 const [siteDirectory, outputDirectory] = argv.slice(2);
 const CHROMIUM = "/usr/bin/chromium";
@@ -589,7 +589,7 @@ async function checkOffline(browser) {
     const page = await browser.newPage();
     try {
         // A cache an older version of the site left behind.
-        await page.goto(`${server.origin}/README.md`);
+        await page.goto(`${server.origin}/service_worker.js`);
         await page.evaluate(() => caches.open("rechenuebungen-0000000000000000"));
         await page.goto(`${server.origin}/#rechteck`);
         await waitForScreenText(page, "Laenge des Rechtecks:");

@@ -4,8 +4,7 @@
 // browsers keep it for good; references to it are rewritten; the style sheet is inlined into
 // index.html; the comments of scripts and style, which are for the sources' readers, are left
 // out; the service worker gets the list of files and the site's version; and every file is stored
-// beside it brotli- and gzip-compressed. The site's README, which says how to serve
-// it, goes with it. The output depends on the inputs alone.
+// beside it brotli- and gzip-compressed. The output depends on the inputs alone.
 // Usage: node web/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -99,7 +98,6 @@ function siteFiles() {
     const index = indexPage(renamed);
     files.set("index.html", Buffer.from(index));
     files.set("service_worker.js", Buffer.from(serviceWorker(index, renamed)));
-    files.set("README.md", readFileSync(join(sourceDirectory, "README.md")));
     return files;
 }
 

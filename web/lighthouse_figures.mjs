@@ -11,7 +11,7 @@ import { dirname, join } from "node:path";
 import { argv, env } from "node:process";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { startServer } from "./static_server.mjs";
+import { startServer } from "./site_server.mjs";
 
 const [siteDirectory, outputDirectory] = argv.slice(2);
 const LIGHTHOUSE = join(dirname(fileURLToPath(import.meta.url)), "node_modules/.bin/lighthouse");

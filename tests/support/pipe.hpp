@@ -29,8 +29,10 @@ class Pipe {
         close_end(0);
         close_end(1);
     }
+    int reader() const { return ends_[0]; }
     int writer() const { return ends_[1]; }
     void close_reader() { close_end(0); }
+    void close_writer() { close_end(1); }
     // Everything written so far; the writing end is closed first.
     std::string drain() {
         close_end(1);

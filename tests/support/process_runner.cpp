@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/default_signals.hpp"
 #include "support/program_command.hpp"
 
 extern char** environ;
@@ -145,8 +146,10 @@ pid_t spawn(const std::string& program, const Streams& streams) {
     }
     std::vector<std::string> command = program_command(program);
     const std::vector<char*> argv = argv_of(command);
+    const DefaultSignalsAttributes attributes;
     pid_t pid = 0;
-    const int failure = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failure =
+        ::posix_spawnp(&pid, argv[0], &actions, attributes.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     errno = failure;
     check(failure == 0, "posix_spawn");

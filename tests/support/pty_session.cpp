@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/default_signals.hpp"
 #include "support/program_command.hpp"
 
 namespace test_support {
@@ -22,6 +23,7 @@ PtySession::PtySession(const std::string& program) {
         throw std::runtime_error("forkpty failed");
     }
     if (pid_ == 0) {
+        restore_default_signals();
         std::vector<std::string> command = program_command(program);
         ::execvp(command.front().c_str(), argv_of(command).data());
         ::_exit(127);

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Checks a release folder (tools/release.sh) as its users get the files: the checksums; each
+# Debian package with tests/check_package.sh (lintian, manual pages, dialogues under qemu-user), and
+# the machine's own installed with apt and run, when run as root; the Windows zip unpacked and run
+# under Wine; the web site unpacked from either archive, the two alike, served by a plain static
+# file server and run in headless Chromium.
+# Usage: tests/check_release.sh build/dist
+set -euo pipefail
+dist=$(realpath "$1")
+tests=$(dirname "$(realpath "$0")")
+project=$(dirname "$tests")
+cd "$dist"
+sha256sum --check --quiet SHA256SUMS
+
+version=$(dpkg-deb --field rechenuebungen_*_amd64.deb Version)
+expected="SHA256SUMS rechenuebungen-$version-web.tar.gz rechenuebungen-$version-web.zip \
+rechenuebungen-$version-win64.zip rechenuebungen_${version}_amd64.deb \
+rechenuebungen_${version}_arm64.deb rechenuebungen_${version}_armhf.deb \
+rechenuebungen_${version}_s390x.deb"
+held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
+[[ $held == "$expected" ]] || { echo "the release holds: $held"; exit 1; }
+
+for package in rechenuebungen_*.deb; do
+    echo "=== $package"
+    "$tests/check_package.sh" "$dist/$package"
+done
+
+source "$tests/download_dialogues.sh"
+native=rechenuebungen_${version}_$(dpkg --print-architecture).deb
+if ((EUID == 0)) && ! dpkg-query -W rechenuebungen >/dev/null 2>&1; then
+    echo "=== apt install ./$native"
+    apt-get install -y -q -o DPkg::Lock::Timeout=300 "./$native" >/dev/null
+    run_download_dialogues /usr/bin "" $'\n'
+    [[ $(man -w -L de wechsel) == /usr/share/man/de/man1/wechsel.1.gz ]]
+    apt-get remove -y -q -o DPkg::Lock::Timeout=300 rechenuebungen >/dev/null
+    [[ ! -e /usr/bin/wechsel ]]
+    echo "installed, ran the dialogues, found the German manual page, removed"
+else
+    echo "=== apt install ./$native: left out (needs root and no rechenuebungen installed)"
+fi
+
+echo "=== rechenuebungen-$version-win64.zip"
+"$tests/check_windows_download.sh" "$project/tools/wine_run.sh" "$dist/rechenuebungen-$version-win64.zip"
+echo "unpacked programs ran their dialogues under Wine"
+
+echo "=== the web site"
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+mkdir "$unpacked/tar" "$unpacked/zip"
+tar -xzf "rechenuebungen-$version-web.tar.gz" -C "$unpacked/tar"
+unzip -q "rechenuebungen-$version-web.zip" -d "$unpacked/zip"
+diff -r "$unpacked/tar" "$unpacked/zip"
+node "$project/web/download_test.mjs" "$unpacked/tar/rechenuebungen-$version-web"

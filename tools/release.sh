@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Makes a release into build/dist/: the Debian package for each Linux architecture the project
+# builds, the Windows zip, the web site as .tar.gz and .zip, and SHA256SUMS over them. Every
+# platform's programs are built afresh, without tests, by the dist-* presets; every artifact is the
+# same, byte for byte, on every run for the same commit: times come from SOURCE_DATE_EPOCH (by
+# default the last commit's), file order, owners and modes are fixed, and no build path is
+# recorded, which this checks in what the artifacts hold. Installs the Debian packages the builds
+# need when run as root (through tools/install_missing.sh).
+# Usage: tools/release.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source=$PWD
+
+tools/install_missing.sh cmake ninja-build g++ binutils dpkg-dev python3 git \
+    g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-mingw-w64-x86-64 \
+    clang wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 \
+    binaryen nodejs
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+
+dist=build/dist
+rm -rf "$dist"
+mkdir -p "$dist"
+for platform in amd64 arm64 armhf s390x win64 web; do
+    echo "=== $platform"
+    rm -rf "build/dist-$platform"
+    cmake --preset "dist-$platform" --log-level=WARNING >/dev/null
+    cmake --build --preset "dist-$platform"
+done
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/dist-amd64/CMakeCache.txt)
+for architecture in amd64 arm64 armhf s390x; do
+    cp "build/dist-$architecture/rechenuebungen_${version}_$architecture.deb" "$dist/"
+done
+cp "build/dist-win64/rechenuebungen-$version-win64.zip" "$dist/"
+
+# The site as the web build leaves it, with a guide for whoever puts it on a server.
+web=rechenuebungen-$version-web
+web_root=build/dist-web/download
+rm -rf "$web_root"
+cp -R build/dist-web/site "$web_root"
+sed "s/@PROJECT_VERSION@/$version/" packaging/web_readme.txt.in >"$web_root/README.txt"
+cp LICENSE "$web_root/LICENSE.txt"
+for archive in "$web.tar.gz" "$web.zip"; do
+    tools/make_archive.py "$web_root" "$web" "$dist/$archive"
+done
+
+# What the downloads hold names no folder of this machine's.
+roots=(build/dist-{amd64,arm64,armhf,s390x}/debian_root build/dist-win64/zip_root "$web_root")
+if grep -rlF "$source" "${roots[@]}" ||
+    find "${roots[@]}" -name '*.gz' -exec zgrep -lF "$source" {} +; then
+    echo "the files above record the build path $source" >&2
+    exit 1
+fi
+
+sums=$(cd "$dist" && ls | LC_ALL=C sort | xargs sha256sum --)
+echo "$sums" >"$dist/SHA256SUMS"
+echo "=== $dist"
+cat "$dist/SHA256SUMS"

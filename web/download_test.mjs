@@ -1,0 +1,76 @@
+#!/usr/bin/env node
+// The web site as its download gives it: the folder served as it is by Python's static file
+// server, one dialogue of wechsel typed in headless Chromium, and every file the page asks for
+// delivered.
+// Usage: node web/download_test.mjs SITE_FOLDER
+import assert from "node:assert/strict";
+import { argv } from "node:process";
+import puppeteer from "puppeteer-core";
+import { startServer } from "./static_server.mjs";
+
+const siteFolder = argv[2];
+const WAIT_MS = 20000;
+const EXPECTED = [
+    "Die 1. Zahl lautet 3, die zweite Zahl lautet 8",
+    "Die 1. Zahl lautet nun 8, die zweite Zahl lautet 3",
+    "Um weiterzumachen, press any key...",
+];
+
+const pageText = (page) =>
+    page.evaluate(() => document.body.innerText.replaceAll("\u00a0", " "));
+
+async function waitForText(page, wanted) {
+    await page.waitForFunction(
+        (text) => document.body.innerText.replaceAll("\u00a0", " ").includes(text),
+        { timeout: WAIT_MS },
+        wanted,
+    );
+}
+
+async function main() {
+    const { server, origin } = await startServer(siteFolder);
+    const browser = await puppeteer.launch({
+        executablePath: "/usr/bin/chromium",
+        headless: true,
+        args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
+    });
+    try {
+        const page = await browser.newPage();
+        const failed = [];
+        page.on("response", (response) => {
+            if (response.status() >= 400) {
+                failed.push(`${response.status()} ${response.url()}`);
+            }
+        });
+        page.on("requestfailed", (request) => failed.push(`failed ${request.url()}`));
+        await page.goto(`${origin}/#wechsel`);
+        await waitForText(page, "Eingabe der 1. Zahl:");
+        // The keys go to the page's input field, which holds the focus when a program starts.
+        await page.evaluate(() => {
+            if (!document.activeElement || document.activeElement === document.body) {
+                document.querySelector("input, textarea")?.focus();
+            }
+        });
+        for (const key of ["3", "Enter", "8", "Enter"]) {
+            await page.keyboard.press(key);
+        }
+        await waitForText(page, EXPECTED.at(-1));
+        const text = await pageText(page);
+        let from = 0;
+        for (const line of EXPECTED) {
+            const at = text.indexOf(line, from);
+            assert.ok(at >= 0, `"${line}" missing in order from the page:\n${text}`);
+            from = at + line.length;
+        }
+        assert.deepEqual(failed, [], "requests that failed");
+        console.log("the downloaded site ran a dialogue of wechsel in Chromium");
+    } finally {
+        await browser.close();
+        server.kill();
+    }
+}
+
+main().catch((error) => {
+    console.error(error.message);
+    process.exitCode = 1;
+});
