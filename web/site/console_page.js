@@ -1,137 +1,225 @@
-// The page: the exercise chosen by the address's fragment runs in a terminal, with console line
-// editing in front of its standard input, and can be started again once it has ended.
-import { FitAddon } from "./xterm/addon-fit.mjs";
-import { Terminal } from "./xterm/xterm.mjs";
-import { LineDiscipline } from "./line_discipline.js";
+// The page: the exercise chosen by the address's fragment runs in the page's console, a
+// transcript of what the program writes with a text field for the line being typed, and can be
+// started again once it has ended. Lines typed before the program reads them wait for it in
+// order, as at a console.
+import { CODE_26_SYMBOL, LineDiscipline, controlCommand } from "./line_discipline.js";
+import { Transcript } from "./console_transcript.js";
 import { ConsoleInput, WasiProcess } from "./wasi_process.js";
 
-const PROGRAMS = ["rechteck", "teilung", "wechsel"];
-// A console's width; narrower screens get as many columns as fit.
-const MAXIMUM_COLUMNS = 80;
-const ROWS = 24;
+const element = (id) => document.getElementById(id);
+const form = element("console");
+const field = element("line");
+const statusElement = element("status");
+const restartButton = element("restart");
+const titleElement = element("program-title");
+const transcript = new Transcript(element("transcript"), element("prompt"));
 
-const terminalElement = document.getElementById("terminal");
-const statusElement = document.getElementById("status");
-const restartButton = document.getElementById("restart");
-const titleElement = document.getElementById("program-title");
-
-const terminal = new Terminal({
-    cols: MAXIMUM_COLUMNS,
-    rows: ROWS,
-    convertEol: false,
-    cursorBlink: true,
-    fontFamily: "monospace",
-    fontSize: window.matchMedia("(max-width: 30rem)").matches ? 12 : 15,
-    screenReaderMode: true,
-});
-const fit = new FitAddon();
-terminal.loadAddon(fit);
-terminal.open(terminalElement);
-// Tab moves the focus on through the page instead of into the program's line.
-terminal.attachCustomKeyEventHandler((event) => event.key !== "Tab");
-
+const programLinks = new Map(
+    [...document.querySelectorAll("nav a[data-program]")].map((link) => [
+        link.dataset.program,
+        link,
+    ]),
+);
 const modules = new Map();
 let session = null;
 
-function fitColumns() {
-    const proposed = fit.proposeDimensions();
-    if (proposed && Number.isFinite(proposed.cols)) {
-        terminal.resize(Math.min(MAXIMUM_COLUMNS, Math.max(proposed.cols, 20)), ROWS);
+async function downloaded(name) {
+    const early = window.programDownload;
+    if (early?.name === name) {
+        window.programDownload = null;
+        return early.bytes;
     }
+    const response = await fetch(programLinks.get(name).dataset.file);
+    if (!response.ok) {
+        throw new Error(`${response.status} ${response.statusText}`);
+    }
+    return response.arrayBuffer();
 }
 
 function compiledProgram(name) {
     if (!modules.has(name)) {
-        modules.set(
-            name,
-            fetch(`programs/${name}.wasm`)
-                .then((response) => {
-                    if (!response.ok) {
-                        throw new Error(`${response.status} ${response.statusText}`);
-                    }
-                    return response.arrayBuffer();
-                })
-                .then((bytes) => WebAssembly.compile(bytes)),
-        );
+        const module = downloaded(name).then((bytes) => WebAssembly.compile(bytes));
+        // A failed download may be tried again by the next start.
+        module.catch(() => modules.delete(name));
+        modules.set(name, module);
     }
     return modules.get(name);
 }
 
 function chosenProgram() {
     const name = location.hash.slice(1);
-    return PROGRAMS.includes(name) ? name : PROGRAMS[0];
+    return programLinks.has(name) ? name : programLinks.keys().next().value;
 }
 
 function showChoice(name) {
-    for (const link of document.querySelectorAll("nav a")) {
-        if (link.dataset.program === name) {
+    for (const [program, link] of programLinks) {
+        if (program === name) {
             link.setAttribute("aria-current", "page");
         } else {
             link.removeAttribute("aria-current");
         }
     }
     titleElement.textContent = `Konsole: ${name}`;
-    terminal.textarea.setAttribute("aria-label", `Konsole des Programms ${name}, Eingabe`);
-    terminalElement.setAttribute("aria-label", `Konsole des Programms ${name}`);
 }
 
-function ended(name, status) {
-    statusElement.textContent =
-        status === 0
-            ? `Das Programm ${name} ist beendet.`
-            : `Das Programm ${name} ist beendet (Status ${status}).`;
+// The field is named by the line it answers, for screen readers.
+function labelField() {
+    field.setAttribute("aria-label", transcript.openLine().trim() || "Eingabe");
+}
+
+function write(text) {
+    transcript.write(text);
+    labelField();
+    if (document.activeElement === field) {
+        field.scrollIntoView({ block: "nearest" });
+    }
+}
+
+function finish(current, text) {
+    if (session !== current) {
+        return;
+    }
+    current.running = false;
+    field.readOnly = true;
+    statusElement.textContent = text;
     restartButton.hidden = false;
-    restartButton.focus();
+}
+
+function statusText(name, status) {
+    return status === 0
+        ? `Das Programm ${name} ist beendet.`
+        : `Das Programm ${name} ist beendet (Status ${status}).`;
+}
+
+async function run(current, input) {
+    const program = await compiledProgram(current.name);
+    // The other exercises are fetched while this one runs, so that they start at once, offline too.
+    for (const other of programLinks.keys()) {
+        compiledProgram(other).catch(() => {});
+    }
+    if (session !== current || current.interruptedEarly) {
+        return 130;
+    }
+    const decoder = new TextDecoder();
+    current.process = new WasiProcess(program, input, (fd, bytes) => {
+        if (session === current) {
+            write(decoder.decode(bytes, { stream: true }));
+        }
+    });
+    return current.process.run();
 }
 
 async function start(name) {
-    // A program still loading has no process yet; it sees below that it was left.
+    // A program still loading has no process yet; it sees in run() that it was left.
     session?.process?.interrupt();
     const input = new ConsoleInput();
     const current = { name, running: true };
+    current.lines = new LineDiscipline({
+        echo: write,
+        deliver: (bytes) => input.deliver(bytes),
+        interrupt: () => {
+            current.interruptedEarly = true;
+            current.process?.interrupt();
+        },
+    });
     session = current;
     showChoice(name);
     restartButton.hidden = true;
     statusElement.textContent = `Das Programm ${name} läuft.`;
-    terminal.reset();
-    terminal.focus();
+    transcript.clear();
+    labelField();
+    field.readOnly = false;
+    field.focus();
     try {
-        const program = await compiledProgram(name);
-        if (session !== current) {
-            return;
-        }
-        current.process = new WasiProcess(program, input, (fd, bytes) => {
-            if (session === current) {
-                terminal.write(bytes);
-            }
-        });
-        current.lines = new LineDiscipline({
-            echo: (text) => terminal.write(text),
-            deliver: (bytes) => input.deliver(bytes),
-            interrupt: () => current.process.interrupt(),
-        });
-        const status = await current.process.run();
-        if (session === current) {
-            current.running = false;
-            ended(name, status);
-        }
+        const status = await run(current, input);
+        finish(current, statusText(name, status));
     } catch (error) {
-        if (session === current) {
-            current.running = false;
-            statusElement.textContent =
-                `Das Programm ${name} konnte nicht laufen: ${error.message}`;
-        }
+        finish(current, `Das Programm ${name} konnte nicht laufen: ${error.message}`);
     }
 }
 
-terminal.onData((data) => {
-    if (session?.running && session.lines) {
-        session.lines.receive(data);
+// Takes the line out of the field and hands it to the console command.
+function command(name) {
+    if (!session?.running) {
+        return;
+    }
+    const line = field.value;
+    field.value = "";
+    session.lines[name](line);
+}
+
+function insertCode26() {
+    if (!session?.running) {
+        return;
+    }
+    field.setRangeText(CODE_26_SYMBOL, field.selectionStart, field.selectionEnd, "end");
+}
+
+const KEY_COMMANDS = {
+    endInput: () => command("endInput"),
+    code26: insertCode26,
+    interrupt: () => command("interrupt"),
+    clearLine: () => {
+        field.value = "";
+    },
+};
+
+field.addEventListener("keydown", (event) => {
+    const name = controlCommand(event);
+    if (name && !event.isComposing && session?.running) {
+        event.preventDefault();
+        KEY_COMMANDS[name]();
     }
 });
+// A text field keeps one line: pasted lines are entered one by one, as a console reads them,
+// and the text after the last line end stays in the field.
+field.addEventListener("paste", (event) => {
+    const lines = event.clipboardData.getData("text/plain").replaceAll("\r\n", "\n").split("\n");
+    if (lines.length === 1 || !session?.running) {
+        return;
+    }
+    event.preventDefault();
+    const rest = lines.pop();
+    field.setRangeText(lines.shift(), field.selectionStart, field.selectionEnd, "end");
+    command("enter");
+    for (const line of lines) {
+        field.value = line;
+        command("enter");
+    }
+    field.value = rest;
+});
+// Enter in the field, from a keyboard or a phone's send key, submits the form.
+form.addEventListener("submit", (event) => {
+    event.preventDefault();
+    command("enter");
+});
+form.addEventListener("click", () => {
+    if (getSelection().isCollapsed) {
+        field.focus();
+    }
+});
+const buttonCommands = {
+    "send-line": () => command("enter"),
+    "end-input": () => command("endInput"),
+    "send-26": () => {
+        insertCode26();
+        command("enter");
+    },
+    interrupt: () => command("interrupt"),
+};
+for (const [id, run] of Object.entries(buttonCommands)) {
+    element(id).addEventListener("click", () => {
+        run();
+        field.focus();
+    });
+}
 restartButton.addEventListener("click", () => start(chosenProgram()));
 window.addEventListener("hashchange", () => start(chosenProgram()));
-window.addEventListener("resize", fitColumns);
 
-fitColumns();
 start(chosenProgram());
+
+if ("serviceWorker" in navigator) {
+    window.addEventListener("load", () => {
+        navigator.serviceWorker.register("service_worker.js").catch(() => {});
+    });
+}

@@ -1,95 +1,62 @@
-// The line editing a console does for a program that reads its standard input: typed characters
-// are echoed and collected, Backspace takes back the last one, and Enter hands the line with a
-// line feed to the program. Ctrl-D hands over the line typed so far without a line end, which on
-// an empty line is a read that yields no bytes; Ctrl-Z stands for the character with code 26,
-// sent with the line on Enter; Ctrl-C interrupts the program.
+// What a console does with a typed line before the program reads it. The line is edited in a
+// text field; Enter hands it with a line feed to the program, Ctrl-D hands over what is typed
+// without a line end (on an empty line a read that yields no bytes), Ctrl-Z puts the character
+// with code 26 into the line, Ctrl-C interrupts the program. The transcript echoes each line as
+// the console would, code 26 as "^Z".
 
-const ENTER = "\r";
-const BACKSPACE = "\x7f";
-const CONTROL_H = "\b";
-const CONTROL_C = "\x03";
-const CONTROL_D = "\x04";
-const CONTROL_Z = "\x1a";
-const ESCAPE = "\x1b";
+// The field shows code 26 as the Unicode symbol for it, which no one types by chance.
+export const CODE_26_SYMBOL = "\u241a";
+const CODE_26 = "\x1a";
 
-// How a character of the line stands on the screen.
-function shown(character) {
-    return character === CONTROL_Z ? "^Z" : character;
-}
+// The console commands of the control keys.
+const CONTROL_KEYS = new Map([
+    ["d", "endInput"],
+    ["z", "code26"],
+    ["c", "interrupt"],
+    ["u", "clearLine"],
+]);
 
-function isPrintable(character) {
-    return character >= " " && character !== BACKSPACE;
+export function controlCommand(event) {
+    if (!event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) {
+        return null;
+    }
+    return CONTROL_KEYS.get(event.key.toLowerCase()) ?? null;
 }
 
 export class LineDiscipline {
-    #line = [];
     #encoder = new TextEncoder();
     #echo;
     #deliver;
     #interrupt;
 
-    // echo(text) shows text on the screen, deliver(bytes) hands bytes to the program's input,
-    // interrupt() ends the program.
+    // echo(text) adds text to the transcript, deliver(bytes) hands bytes to the program's
+    // input, interrupt() ends the program.
     constructor({ echo, deliver, interrupt }) {
         this.#echo = echo;
         this.#deliver = deliver;
         this.#interrupt = interrupt;
     }
 
-    // Takes what the terminal reports for a key or a paste.
-    receive(data) {
-        // Cursor and function keys arrive as escape sequences; a console line has no use for them.
-        if (data.startsWith(ESCAPE)) {
-            return;
-        }
-        for (const character of data) {
-            this.#receiveCharacter(character);
-        }
+    enter(line) {
+        this.#echo(`${shown(line)}\n`);
+        this.#deliver(this.#encoder.encode(`${received(line)}\n`));
     }
 
-    #receiveCharacter(character) {
-        switch (character) {
-            case ENTER:
-                this.#echo("\r\n");
-                this.#handOver("\n");
-                break;
-            case BACKSPACE:
-            case CONTROL_H:
-                this.#eraseLast();
-                break;
-            case CONTROL_D:
-                this.#handOver("");
-                break;
-            case CONTROL_C:
-                this.#echo("^C\r\n");
-                this.#line = [];
-                this.#interrupt();
-                break;
-            case CONTROL_Z:
-                this.#append(character);
-                break;
-            default:
-                if (isPrintable(character)) {
-                    this.#append(character);
-                }
-        }
+    endInput(line) {
+        this.#echo(shown(line));
+        this.#deliver(this.#encoder.encode(received(line)));
     }
 
-    #append(character) {
-        this.#line.push(character);
-        this.#echo(shown(character));
+    interrupt(line) {
+        this.#echo(`${shown(line)}^C\n`);
+        this.#interrupt();
     }
+}
 
-    #eraseLast() {
-        const last = this.#line.pop();
-        if (last !== undefined) {
-            const width = shown(last).length;
-            this.#echo("\b".repeat(width) + " ".repeat(width) + "\b".repeat(width));
-        }
-    }
+function shown(line) {
+    return line.replaceAll(CODE_26_SYMBOL, "^Z");
+}
 
-    #handOver(ending) {
-        this.#deliver(this.#encoder.encode(this.#line.join("") + ending));
-        this.#line = [];
-    }
+function received(line) {
+    return line.replaceAll(CODE_26_SYMBOL, CODE_26);
 }

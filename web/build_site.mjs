@@ -1,0 +1,125 @@
+#!/usr/bin/env node
+// Builds the site folder from the page's sources and the WebAssembly programs: every file but
+// index.html and the service worker gets its content's hash in its name, so that a server may let
+// browsers keep it for good; references to it are rewritten; the style sheet is inlined into
+// index.html; the comments of scripts and style, which are for the sources' readers, are left
+// out; the service worker gets the list of files and the site's version; and every file is stored
+// beside it brotli- and gzip-compressed. The output depends on the inputs alone.
+// Usage: node web/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
+import { createHash } from "node:crypto";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, extname, join } from "node:path";
+import { argv } from "node:process";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+
+const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
+const PROGRAMS = ["rechteck", "teilung", "wechsel"];
+// In an order in which each file comes after the files it names.
+const PAGE_FILES = [
+    "icon.svg",
+    "manifest.webmanifest",
+    "console_transcript.js",
+    "line_discipline.js",
+    "wasi_process.js",
+    "console_page.js",
+];
+
+const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
+
+function hashedName(path, bytes) {
+    const extension = extname(path);
+    return `${path.slice(0, -extension.length)}.${hashOf(bytes).slice(0, 12)}${extension}`;
+}
+
+// The site's scripts have comments on lines of their own only, and no line of a string begins
+// with "//".
+const withoutLineComments = (text) =>
+    text
+        .split("\n")
+        .filter((line) => !line.trimStart().startsWith("//"))
+        .join("\n");
+
+const withoutBlockComments = (text) => text.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
+
+function replaceOnce(text, from, to, file) {
+    if (!text.includes(from)) {
+        throw new Error(`${file} does not contain ${from}`);
+    }
+    return text.replace(from, to);
+}
+
+// A file's references, written as "name" or "./name", changed to the hashed names.
+function withHashedReferences(text, renamed) {
+    let result = text;
+    for (const [from, to] of renamed) {
+        result = result.replaceAll(`"${from}"`, `"${to}"`).replaceAll(`"./${from}"`, `"./${to}"`);
+    }
+    return result;
+}
+
+const source = (name) => {
+    const text = readFileSync(join(sourceDirectory, name), "utf8");
+    return /\.(js|html)$/.test(name) ? withoutLineComments(text) : text;
+};
+
+function indexPage(renamed) {
+    return replaceOnce(
+        withHashedReferences(source("index.html"), renamed),
+        '<link rel="stylesheet" href="style.css">',
+        `<style>\n${withoutBlockComments(source("style.css"))}</style>`,
+        "index.html",
+    );
+}
+
+// The site's version follows index.html, which names every other file by its hash.
+function serviceWorker(index, renamed) {
+    const cached = ["./", ...[...renamed.values()].sort()];
+    const version = hashOf(index).slice(0, 16);
+    const named = (text, from, to) => replaceOnce(text, from, to, "service_worker.js");
+    const withVersion = named(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version));
+    return named(withVersion, '["@FILES@"]', JSON.stringify(cached));
+}
+
+function siteFiles() {
+    const files = new Map();
+    const renamed = new Map();
+    const addHashed = (path, bytes) => {
+        const name = hashedName(path, bytes);
+        renamed.set(path, name);
+        files.set(name, bytes);
+    };
+    for (const program of PROGRAMS) {
+        const bytes = readFileSync(join(programDirectory, `${program}.wasm`));
+        addHashed(`programs/${program}.wasm`, bytes);
+    }
+    for (const name of PAGE_FILES) {
+        addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));
+    }
+    const index = indexPage(renamed);
+    files.set("index.html", Buffer.from(index));
+    files.set("service_worker.js", Buffer.from(serviceWorker(index, renamed)));
+    return files;
+}
+
+function write(path, bytes) {
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, bytes, { mode: 0o644 });
+}
+
+rmSync(siteDirectory, { recursive: true, force: true });
+const files = siteFiles();
+for (const name of [...files.keys()].sort()) {
+    const bytes = files.get(name);
+    const path = join(siteDirectory, name);
+    write(path, bytes);
+    write(
+        `${path}.br`,
+        brotliCompressSync(bytes, {
+            params: {
+                [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+                [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+            },
+        }),
+    );
+    write(`${path}.gz`, gzipSync(bytes, { level: constants.Z_BEST_COMPRESSION }));
+}

@@ -1,0 +1,42 @@
+// What a program writes, as a console shows it: each completed line becomes a line of the
+// transcript, a log region that screen readers read line by line as lines are added; the line not
+// yet ended (a prompt) stands in front of the input field. "\r\n" and "\n" end a line; the
+// programs write no other carriage returns. Tabs stay tabs and stop every 8 columns by the style.
+
+export class Transcript {
+    #log;
+    #partial;
+    #pending = "";
+
+    // log: the element that collects completed lines; partial: the element that shows the rest.
+    constructor(log, partial) {
+        this.#log = log;
+        this.#partial = partial;
+    }
+
+    write(text) {
+        const lines = (this.#pending + text.replaceAll("\r", "")).split("\n");
+        this.#pending = lines.pop();
+        if (lines.length > 0) {
+            const fragment = document.createDocumentFragment();
+            for (const line of lines) {
+                const element = document.createElement("div");
+                element.textContent = line;
+                fragment.append(element);
+            }
+            this.#log.append(fragment);
+        }
+        this.#partial.textContent = this.#pending;
+    }
+
+    // The line not yet ended, as it stands on the screen.
+    openLine() {
+        return this.#pending;
+    }
+
+    clear() {
+        this.#log.replaceChildren();
+        this.#pending = "";
+        this.#partial.textContent = "";
+    }
+}

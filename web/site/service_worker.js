@@ -1,0 +1,56 @@
+// Keeps the whole site for use without a network. The build writes the site's version and its
+// files into the two constants below; a new version is stored beside the old one on install and
+// takes over at once, and the caches of older versions are deleted. Pages are asked of the
+// network first, so that a new version is seen as soon as there is one; every other file carries
+// its content's hash in its name and is answered from the cache.
+const VERSION = "@VERSION@";
+const FILES = ["@FILES@"];
+const CACHE = `rechenuebungen-${VERSION}`;
+
+self.addEventListener("install", (event) => {
+    event.waitUntil(
+        caches
+            .open(CACHE)
+            .then((cache) => cache.addAll(FILES))
+            .then(() => self.skipWaiting()),
+    );
+});
+
+self.addEventListener("activate", (event) => {
+    event.waitUntil(
+        caches
+            .keys()
+            .then((names) =>
+                Promise.all(
+                    names.filter((name) => name !== CACHE).map((name) => caches.delete(name)),
+                ),
+            )
+            .then(() => self.clients.claim()),
+    );
+});
+
+async function page(request) {
+    try {
+        return await fetch(request);
+    } catch (error) {
+        const cache = await caches.open(CACHE);
+        const stored = await cache.match("./");
+        if (stored) {
+            return stored;
+        }
+        throw error;
+    }
+}
+
+async function file(request) {
+    const cache = await caches.open(CACHE);
+    return (await cache.match(request)) ?? fetch(request);
+}
+
+self.addEventListener("fetch", (event) => {
+    const { request } = event;
+    if (request.method !== "GET" || new URL(request.url).origin !== location.origin) {
+        return;
+    }
+    event.respondWith(request.mode === "navigate" ? page(request) : file(request));
+});
