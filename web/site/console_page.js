@@ -23,17 +23,14 @@ const programLinks = new Map(
 const modules = new Map();
 let session = null;
 
-async function downloaded(name) {
+// The chosen program's download, started by the page before this module ran, or a new one.
+function downloaded(name) {
     const early = window.programDownload;
     if (early?.name === name) {
         window.programDownload = null;
         return early.bytes;
     }
-    const response = await fetch(programLinks.get(name).dataset.file);
-    if (!response.ok) {
-        throw new Error(`${response.status} ${response.statusText}`);
-    }
-    return response.arrayBuffer();
+    return window.fetchProgram(programLinks.get(name).dataset.file);
 }
 
 function compiledProgram(name) {
