@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks a Debian package: its metadata and listing, Debian's package checker, and a dialogue of
-# each program unpacked from it, under qemu-user for another architecture than the machine's.
-# Usage: check_package.sh PACKAGE.deb
+# each program unpacked from it, under qemu-user on the oldest processor the package claims for
+# another architecture than the machine's. With the programs of an x86-64 build, also compares
+# the unpacked programs' dialogues with theirs (tests/compare_architectures.py).
+# Usage: check_package.sh PACKAGE.deb [X86_64_PROGRAMS]
 set -euo pipefail
-deb=$1
+deb=$1 native=${2:-}
 echo "package: $deb"
 
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Architecture|Maintainer|Depends|Section|Description):'
@@ -11,13 +13,11 @@ dpkg-deb --field "$deb" Depends | grep -q '^libc6 (>= [0-9.]*)$' ||
     { echo "no dependency on the C library"; exit 1; }
 architecture=$(dpkg-deb --field "$deb" Architecture)
 [[ $(basename "$deb") == *_"$architecture".deb ]] || { echo "not named for $architecture"; exit 1; }
-case $architecture in
-    "$(dpkg --print-architecture)") launcher=() ;;
-    arm64) launcher=(qemu-aarch64 -L /usr/aarch64-linux-gnu) ;;
-    armhf) launcher=(qemu-arm -L /usr/arm-linux-gnueabihf) ;;
-    s390x) launcher=(qemu-s390x -L /usr/s390x-linux-gnu) ;;
-    *) echo "no way to run $architecture here"; exit 1 ;;
-esac
+source "$(dirname "$0")/../tools/linux_platforms.sh"
+read -r _ triplet qemu cpu _ < <(linux_platforms | grep "^$architecture ") ||
+    { echo "no way to run $architecture here"; exit 1; }
+launcher=(qemu-"$qemu" -cpu "$cpu" -L /usr/"$triplet")
+[[ $architecture == "$(dpkg --print-architecture)" ]] && launcher=()
 
 listing=$(dpkg-deb --contents "$deb")
 echo "$listing"
@@ -62,3 +62,8 @@ echo "manual pages of the package render without warnings"
 source "$(dirname "$0")/download_dialogues.sh"
 run_download_dialogues "$root/usr/bin" "" $'\n' "${launcher[@]}"
 echo "unpacked programs ran their dialogues (${launcher[*]:-natively})"
+if [[ -n $native ]]; then
+    echo "dialogues against $native:"
+    "$(dirname "$0")/compare_architectures.py" "$native" "$root/usr/bin" 1000 \
+        --launcher "${launcher[*]}"
+fi

@@ -1,28 +1,40 @@
 #!/usr/bin/env bash
 # Checks a release folder (tools/release.sh) as its users get the files: the checksums; each
 # Debian package with tests/check_package.sh (lintian, manual pages, dialogues under qemu-user), and
-# the machine's own installed with apt and run, when run as root; the Windows zip unpacked and run
-# under Wine; the web site unpacked from either archive, the two alike, served by a plain static
-# file server and run in headless Chromium.
-# Usage: tests/check_release.sh build/dist
+# the machine's own installed with apt and run, when run as root; each tarball of statically
+# linked programs with tests/check_tarball.sh; given the programs of an x86-64 build, every
+# package's and every tarball's programs against them on all the compared dialogues, on the oldest
+# processor each claims; the Windows zip unpacked and run under Wine; the web site unpacked from
+# either archive, the two alike, served by a plain static file server and run in headless Chromium.
+# Usage: tests/check_release.sh build/dist [X86_64_PROGRAMS, such as build/release/bin]
 set -euo pipefail
 dist=$(realpath "$1")
+native=$([[ -z ${2:-} ]] || realpath "$2")
 tests=$(dirname "$(realpath "$0")")
 project=$(dirname "$tests")
+source "$project/tools/linux_platforms.sh"
 cd "$dist"
 sha256sum --check --quiet SHA256SUMS
 
 version=$(dpkg-deb --field rechenuebungen_*_amd64.deb Version)
-expected="SHA256SUMS rechenuebungen-$version-web.tar.gz rechenuebungen-$version-web.zip \
-rechenuebungen-$version-win64.zip rechenuebungen_${version}_amd64.deb \
-rechenuebungen_${version}_arm64.deb rechenuebungen_${version}_armhf.deb \
-rechenuebungen_${version}_s390x.deb"
+expected=$(
+    linux_platforms | while read -r architecture _ _ _ processor _; do
+        echo "rechenuebungen_${version}_$architecture.deb"
+        echo "rechenuebungen-$version-linux-$processor.tar.gz"
+    done
+    printf '%s\n' SHA256SUMS "rechenuebungen-$version-"{web.tar.gz,web.zip,win64.zip}
+)
+expected=$(LC_ALL=C sort <<<"$expected" | xargs)
 held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
 [[ $held == "$expected" ]] || { echo "the release holds: $held"; exit 1; }
 
 for package in rechenuebungen_*.deb; do
     echo "=== $package"
-    "$tests/check_package.sh" "$dist/$package"
+    "$tests/check_package.sh" "$dist/$package" "$native"
+done
+for tarball in rechenuebungen-*-linux-*.tar.gz; do
+    echo "=== $tarball"
+    "$tests/check_tarball.sh" "$dist/$tarball" "$native"
 done
 
 source "$tests/download_dialogues.sh"

@@ -1,36 +1,45 @@
 #!/usr/bin/env bash
-# Makes a release into build/dist/: the Debian package for each Linux architecture the project
-# builds, the Windows zip, the web site as .tar.gz and .zip, and SHA256SUMS over them. Every
-# platform's programs are built afresh, without tests, by the dist-* presets; every artifact is the
-# same, byte for byte, on every run for the same commit: times come from SOURCE_DATE_EPOCH (by
-# default the last commit's), file order, owners and modes are fixed, and no build path is
-# recorded, which this checks in what the artifacts hold. Installs the Debian packages the builds
-# need when run as root (through tools/install_missing.sh).
+# Makes a release into build/dist/: for each Linux platform of cmake/linux_platforms.txt its Debian
+# package and its tarball of statically linked programs, the Windows zip, the web site as .tar.gz
+# and .zip, and SHA256SUMS over them. Every platform's programs are built afresh, without tests,
+# by the dist-* presets; every artifact is the same, byte for byte, on every run for the same
+# commit: times come from SOURCE_DATE_EPOCH (by default the last commit's), file order, owners
+# and modes are fixed, and no build path is recorded, which this checks in what the artifacts
+# hold. Installs the Debian packages the builds need when run as root (tools/install_missing.sh).
 # Usage: tools/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
 
-tools/install_missing.sh cmake ninja-build g++ binutils dpkg-dev python3 git \
-    g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-mingw-w64-x86-64 \
-    clang wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 \
-    binaryen nodejs
+source tools/linux_platforms.sh
+mapfile -t compilers < <(linux_platforms | awk '{ print "g++-" $2 }' | sed 's/^g++-x86_64-linux-gnu$/g++/')
+tools/install_missing.sh cmake ninja-build binutils dpkg-dev python3 git "${compilers[@]}" \
+    g++-mingw-w64-x86-64 clang wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 \
+    libclang-rt-14-dev-wasm32 binaryen nodejs
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 
 dist=build/dist
-rm -rf "$dist"
+rm -rf "$dist" build/dist-*
 mkdir -p "$dist"
-for platform in amd64 arm64 armhf s390x win64 web; do
-    echo "=== $platform"
-    rm -rf "build/dist-$platform"
-    cmake --preset "dist-$platform" --log-level=WARNING >/dev/null
-    cmake --build --preset "dist-$platform"
+# build PRESET FOLDER [CMAKE ARGUMENT...] configures and builds the default targets afresh.
+build() {
+    echo "=== $2"
+    cmake --preset "$1" -B "build/$2" "${@:3}" --log-level=WARNING >/dev/null
+    cmake --build "build/$2"
+}
+roots=()
+while read -r architecture _ _ _ processor _; do
+    build dist-deb "dist-deb-$architecture" -DLINUX_PLATFORM="$architecture"
+    cmake --build "build/dist-deb-$architecture" --target debian_package
+    cp "build/dist-deb-$architecture"/rechenuebungen_*.deb "$dist/"
+    build dist-tarball "dist-linux-$processor" -DLINUX_PLATFORM="$architecture"
+    cp "build/dist-linux-$processor"/rechenuebungen-*.tar.gz "$dist/"
+    roots+=("build/dist-deb-$architecture/debian_root" "build/dist-linux-$processor/archive_root")
+done < <(linux_platforms)
+for platform in win64 web; do
+    build "dist-$platform" "dist-$platform"
 done
-
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/dist-amd64/CMakeCache.txt)
-for architecture in amd64 arm64 armhf s390x; do
-    cp "build/dist-$architecture/rechenuebungen_${version}_$architecture.deb" "$dist/"
-done
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/dist-win64/CMakeCache.txt)
 cp "build/dist-win64/rechenuebungen-$version-win64.zip" "$dist/"
 
 # The site as the web build leaves it, with a guide for whoever puts it on a server.
@@ -45,7 +54,7 @@ for archive in "$web.tar.gz" "$web.zip"; do
 done
 
 # What the downloads hold names no folder of this machine's.
-roots=(build/dist-{amd64,arm64,armhf,s390x}/debian_root build/dist-win64/zip_root "$web_root")
+roots+=(build/dist-win64/archive_root "$web_root")
 if grep -rlF "$source" "${roots[@]}" ||
     find "${roots[@]}" -name '*.gz' -exec zgrep -lF "$source" {} +; then
     echo "the files above record the build path $source" >&2
