@@ -47,7 +47,7 @@ echo "manual pages render without warnings"
 launcher=(qemu-"$qemu" -cpu "$cpu" -L "$unpacked/empty")
 source "$tests/download_dialogues.sh"
 run_download_dialogues "$folder" "" $'\n' "${launcher[@]}"
-echo "programs ran their dialogues (${launcher[*]/$unpacked/TMP})"
+echo "programs ran their dialogues (qemu-$qemu -cpu $cpu, with an empty folder for -L)"
 if [[ -n $native ]]; then
     echo "dialogues against $native:"
     "$tests/compare_architectures.py" "$native" "$folder" 1000 --launcher "${launcher[*]}"
