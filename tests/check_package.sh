@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a Debian package: its metadata and listing, Debian's package checker, and a dialogue of
-# each program unpacked from it, under qemu-user on the oldest processor the package claims for
-# another architecture than the machine's. With the programs of an x86-64 build, also compares
-# the unpacked programs' dialogues with theirs (tests/compare_architectures.py).
+# each program unpacked from it, under qemu-user on the oldest processor the package claims, with
+# the C library of its architecture (the machine's own for its own architecture). With the
+# programs of an x86-64 build, also compares the unpacked programs' dialogues with theirs
+# (tests/compare_architectures.py).
 # Usage: check_package.sh PACKAGE.deb [X86_64_PROGRAMS]
 set -euo pipefail
 deb=$1 native=${2:-}
@@ -16,8 +17,9 @@ architecture=$(dpkg-deb --field "$deb" Architecture)
 source "$(dirname "$0")/../tools/linux_platforms.sh"
 read -r _ triplet qemu cpu _ < <(linux_platforms | grep "^$architecture ") ||
     { echo "no way to run $architecture here"; exit 1; }
-launcher=(qemu-"$qemu" -cpu "$cpu" -L /usr/"$triplet")
-[[ $architecture == "$(dpkg --print-architecture)" ]] && launcher=()
+libraries=/usr/$triplet
+[[ -d $libraries ]] || libraries=/
+launcher=(qemu-"$qemu" -cpu "$cpu" -L "$libraries")
 
 listing=$(dpkg-deb --contents "$deb")
 echo "$listing"
@@ -61,7 +63,7 @@ echo "manual pages of the package render without warnings"
 
 source "$(dirname "$0")/download_dialogues.sh"
 run_download_dialogues "$root/usr/bin" "" $'\n' "${launcher[@]}"
-echo "unpacked programs ran their dialogues (${launcher[*]:-natively})"
+echo "unpacked programs ran their dialogues (${launcher[*]})"
 if [[ -n $native ]]; then
     echo "dialogues against $native:"
     "$(dirname "$0")/compare_architectures.py" "$native" "$root/usr/bin" 1000 \
