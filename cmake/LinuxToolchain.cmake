@@ -30,6 +30,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_name} -cpu ${package_cpu} -L /usr/${triplet})
-# The Debian packages that run the tests.
-set(TEST_RUNNER_PACKAGES qemu-user)
+if(DEBIAN_ARCHITECTURE STREQUAL "i386" AND CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    # An x86-64 processor runs i386 programs itself, on its own x87 unit, with the 32-bit C and
+    # C++ libraries of these Debian packages.
+    set(CMAKE_CROSSCOMPILING_EMULATOR "")
+    set(TEST_RUNNER_PACKAGES libc6-i386 lib32stdc++6 lib32gcc-s1 qemu-user)
+else()
+    set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_name} -cpu ${package_cpu} -L /usr/${triplet})
+    set(TEST_RUNNER_PACKAGES qemu-user)
+endif()
