@@ -25,14 +25,36 @@ function polygon(path, points) {
 }
 
 // A frame drawn one way round, its hole the other way, and the Z the first way again.
+const FRAME = [
+    [50, -100],
+    [50, 700],
+    [552, 700],
+    [552, -100],
+];
+const HOLE = [
+    [110, -40],
+    [492, -40],
+    [492, 640],
+    [110, 640],
+];
+const Z = [
+    [165, 560],
+    [437, 560],
+    [437, 505],
+    [250, 80],
+    [437, 80],
+    [437, 20],
+    [165, 20],
+    [165, 75],
+    [352, 500],
+    [165, 500],
+];
+
 function markPath() {
     const path = new opentype.Path();
-    polygon(path, [ [50, -100], [50, 700], [552, 700], [552, -100] ]);
-    polygon(path, [ [110, -40], [492, -40], [492, 640], [110, 640] ]);
-    polygon(path, [
-        [165, 560], [437, 560], [437, 505], [250, 80], [437, 80],
-        [437, 20], [165, 20], [165, 75], [352, 500], [165, 500],
-    ]);
+    for (const points of [FRAME, HOLE, Z]) {
+        polygon(path, points);
+    }
     return path;
 }
 
@@ -74,14 +96,22 @@ function drawFont() {
         path: markPath(),
     });
     const font = new opentype.Font({
-        familyName: "Code 26 mark",
-        styleName: "Regular",
+        // Short names keep the name table small; the style sheet names the font itself.
+        familyName: "C26",
+        styleName: "R",
+        version: "1",
         unitsPerEm: 1000,
         ascender: 800,
         descender: -200,
         createdTimestamp: FONT_DATE,
         glyphs: [notdef, mark],
     });
+    // Only the names a font needs; opentype.js fills in the others with blanks.
+    for (const name of Object.keys(font.names)) {
+        if (!["fontFamily", "fontSubfamily", "fullName", "postScriptName"].includes(name)) {
+            delete font.names[name];
+        }
+    }
     return withFixedDate(font.toArrayBuffer());
 }
 
