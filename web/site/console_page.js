@@ -249,8 +249,8 @@ field.addEventListener("paste", (event) => {
     }
     setField(rest);
 });
-// Enter in the field, from a keyboard or a phone's send key, submits the form.
 field.addEventListener("input", fitField);
+// Enter in the field, from a keyboard or a phone's send key, submits the form.
 form.addEventListener("submit", (event) => {
     event.preventDefault();
     command("enter");
