@@ -420,9 +420,9 @@ async function checkFreshField(page, origin) {
     }
 }
 
-// The field's mark for code 26 is drawn with this machine's fonts (and whatever the page brings),
-// not as the empty box of a character no font has: it differs from an unassigned character's
-// drawing and from nothing.
+// The field's mark for code 26 is drawn, not as the empty box of a character no font has (as
+// Chromium and WebKit show it: the same as an unassigned character), nor as the machine's fonts
+// alone draw it (Firefox's box with the character's code in it): the page brings its glyph.
 async function checkCode26Mark(page, origin) {
     await open(page, origin, "rechteck");
     await waitForScreenText(page, "Laenge des Rechtecks:");
@@ -435,16 +435,23 @@ async function checkCode26Mark(page, origin) {
         canvas.width = 64;
         canvas.height = 64;
         const context = canvas.getContext("2d", { willReadFrequently: true });
-        context.font = font;
-        return [field.value, "\u0378", ""].map((text) => {
+        const draw = (text, withFont) => {
+            context.font = withFont;
             context.clearRect(0, 0, 64, 64);
             context.fillText(text, 8, 40);
             return [...context.getImageData(0, 0, 64, 64).data].join(",");
-        });
+        };
+        const machineFonts = font.replace(/"Code 26 mark",\s*/, "");
+        return {
+            mark: draw(field.value, font),
+            unassigned: draw("\u0378", font),
+            nothing: draw("", font),
+            byMachineFonts: draw(field.value, machineFonts),
+        };
     });
-    const [mark, unassigned, nothing] = drawings;
-    assert.notEqual(mark, unassigned, "the mark is drawn as a missing character");
-    assert.notEqual(mark, nothing, "the mark is not drawn");
+    assert.notEqual(drawings.mark, drawings.unassigned, "the mark is drawn as a missing character");
+    assert.notEqual(drawings.mark, drawings.nothing, "the mark is not drawn");
+    assert.notEqual(drawings.mark, drawings.byMachineFonts, "the page's glyph is not used");
 }
 
 // The field takes the rest of the line, or the next line when little is left, at any width; forty
