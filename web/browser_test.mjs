@@ -1,13 +1,15 @@
 #!/usr/bin/env node
-// The page in a real browser: Debian's Chromium, headless, against the site served as its README
-// asks (compressed files, cache headers). Dialogues are typed into the console with a keyboard and,
-// at a phone's size, through the path phone keyboards use; the transcript is compared with what
-// the programs write and the lines typed. Checks the closing pause, type-ahead, the console keys
-// and buttons, narrow screens, the page offline, the manifest and the service worker, and runs
-// axe-core. Prints the time to the first prompt (also on a slow phone network, the median of 5)
-// and the bytes a first visit transfers, also into page_figures.txt, and leaves screenshots
-// beside it.
-// Usage: node web/browser_test.mjs SITE_DIRECTORY OUTPUT_DIRECTORY
+// The page in a real browser, one of three engines: Debian's Chromium, headless; Firefox ESR,
+// headless, through WebDriver BiDi; WebKitGTK's MiniBrowser through WebKitWebDriver (run it under
+// xvfb-run). The site is served as its README asks (compressed files, cache headers). Dialogues
+// are typed into the console with a keyboard and, at a phone's size, through the path phone
+// keyboards use; the transcript is compared with what the programs write and the lines typed.
+// Checks the closing pause, type-ahead, the console keys and buttons, narrow screens, the page
+// offline and on a network that keeps silent, the manifest and its icons, the service worker,
+// and runs axe-core. In Chromium it also prints the time to the first prompt (also on a slow
+// phone network, the median of 5) and the bytes a first visit transfers, also into
+// page_figures.txt; screenshots are left in the output directory.
+// Usage: node web/browser_test.mjs chromium|firefox|webkit SITE_DIRECTORY OUTPUT_DIRECTORY
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -15,11 +17,13 @@ import { join } from "node:path";
 import { argv, exit } from "node:process";
 import puppeteer from "puppeteer-core";
 import { startServer } from "./site_server.mjs";
+import { startWebKit } from "./webdriver_page.mjs";
 
-const [siteDirectory, outputDirectory] = argv.slice(2);
-const CHROMIUM = "/usr/bin/chromium";
+const [engineName, siteDirectory, outputDirectory] = argv.slice(2);
 const AXE = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const WAIT_MS = 15000;
+// The service worker waits 3 s for a silent network; the stored page must come well before this.
+const SILENCE_WAIT_MS = 8000;
 // How long the closing pause must keep waiting when no Enter comes.
 const PAUSE_HOLD_MS = 600;
 const CLOSING = "Um weiterzumachen, press any key...";
@@ -280,14 +284,11 @@ async function checkEditing(page, origin) {
 async function checkPaste(page, origin) {
     await open(page, origin, "rechteck");
     await waitForScreenText(page, "Laenge des Rechtecks:");
+    // A paste event of its own: not every engine lets a script fill an event's clipboard.
     await page.evaluate(() => {
-        const data = new DataTransfer();
-        data.setData("text/plain", "3\r\n4\nx");
-        const paste = new ClipboardEvent("paste", {
-            clipboardData: data,
-            cancelable: true,
-            bubbles: true,
-        });
+        const paste = new Event("paste", { cancelable: true, bubbles: true });
+        const text = "3\r\n4\nx";
+        Object.defineProperty(paste, "clipboardData", { value: { getData: () => text } });
         document.getElementById("line").dispatchEvent(paste);
     });
     await waitForScreenText(page, CLOSING);
@@ -399,26 +400,147 @@ async function checkInterrupt(page, origin) {
     assert.match(await statusText(page), /beendet \(Status 130\)/);
 }
 
-// Holds the download of a program while run() goes on, then lets it through.
-async function withProgramHeld(page, program, run) {
-    let held = null;
-    const hold = (request) => {
-        if (new RegExp(`/programs/${program}\\.[0-9a-f]+\\.wasm$`).test(request.url())) {
-            held = request;
-        } else {
-            request.continue();
+// A line half typed for one exercise is no answer for the next: choosing another by its link
+// or by the address starts it with an empty field.
+async function checkFreshField(page, origin) {
+    const ways = [
+        ["the link", () => page.click('nav a[data-program="teilung"]')],
+        ["the address", () => page.evaluate(() => (location.hash = "#teilung"))],
+    ];
+    for (const [way, choose] of ways) {
+        await open(page, origin, "wechsel");
+        await waitForScreenText(page, "1. Zahl:");
+        await type(page, ["1", "2"]);
+        await choose();
+        await waitForScreenText(page, "natuerlichen Zahl:");
+        assert.equal(await page.$eval("#line", (field) => field.value), "", way);
+        await type(page, ["1", "7", "Enter", "5", "Enter"]);
+        await waitForScreenText(page, CLOSING);
+        assert.ok((await screen(page)).includes(TEILUNG.screen[3]), way);
+    }
+}
+
+// The field's mark for code 26 is drawn, not as the empty box of a character no font has (as
+// Chromium and WebKit show it: the same as an unassigned character), nor as the machine's fonts
+// alone draw it (Firefox's box with the character's code in it): the page brings its glyph.
+async function checkCode26Mark(page, origin) {
+    await open(page, origin, "rechteck");
+    await waitForScreenText(page, "Laenge des Rechtecks:");
+    await type(page, ["Control+KeyZ"]);
+    const drawings = await page.evaluate(async () => {
+        const field = document.getElementById("line");
+        const { font } = getComputedStyle(field);
+        await document.fonts.load(font, field.value);
+        const canvas = document.createElement("canvas");
+        canvas.width = 64;
+        canvas.height = 64;
+        const context = canvas.getContext("2d", { willReadFrequently: true });
+        const draw = (text, withFont) => {
+            context.font = withFont;
+            context.clearRect(0, 0, 64, 64);
+            context.fillText(text, 8, 40);
+            return [...context.getImageData(0, 0, 64, 64).data].join(",");
+        };
+        const machineFonts = font.replace(/"Code 26 mark",\s*/, "");
+        return {
+            mark: draw(field.value, font),
+            unassigned: draw("\u0378", font),
+            nothing: draw("", font),
+            byMachineFonts: draw(field.value, machineFonts),
+        };
+    });
+    assert.notEqual(drawings.mark, drawings.unassigned, "the mark is drawn as a missing character");
+    assert.notEqual(drawings.mark, drawings.nothing, "the mark is not drawn");
+    assert.notEqual(drawings.mark, drawings.byMachineFonts, "the page's glyph is not used");
+}
+
+// The field takes the rest of the line, or the next line when little is left, at any width; forty
+// digits typed into it are all in sight.
+async function checkLongEntry(page, origin) {
+    const digits = [..."1234567890".repeat(4)];
+    for (const width of [1000, 700, 390]) {
+        await page.setViewport({ ...PHONE, width });
+        await open(page, origin, "teilung");
+        await waitForScreenText(page, "natuerlichen Zahl:");
+        const measure = () =>
+            page.evaluate(() => {
+                const field = document.getElementById("line");
+                const line = document.getElementById("current-line").getBoundingClientRect();
+                const box = field.getBoundingClientRect();
+                return {
+                    rightGap: Math.abs(Math.round(line.right - box.right)),
+                    hidden: field.scrollWidth - field.clientWidth,
+                };
+            });
+        assert.equal((await measure()).rightGap, 0, `${width} px: the field ends before the line`);
+        await type(page, digits);
+        const typed = await measure();
+        assert.equal(typed.rightGap, 0, `${width} px, 40 digits: the field ends before the line`);
+        assert.ok(typed.hidden <= 1, `${width} px: ${typed.hidden} px of 40 digits out of sight`);
+    }
+}
+
+// A tab typed between two numbers separates them, as at a console, and the focus stays; the help
+// names the way out, Escape then Tab, which leads on to every console key.
+async function checkTabKey(page, origin) {
+    await open(page, origin, "wechsel");
+    await waitForScreenText(page, "1. Zahl:");
+    await type(page, ["1", "7", "Tab", "5", "Enter"]);
+    await waitForScreenText(page, CLOSING);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "line");
+    const lines = await screen(page);
+    assert.equal(lines[0], at("Eingabe der 1. Zahl:", 24, "17      5"));
+    assert.ok(lines.includes(WECHSEL.screen[2]), lines.join("\n"));
+    const help = await page.$eval("#key-help", (element) => element.textContent);
+    assert.match(help.replace(/\s+/g, " "), /Tab setzt .* Esc und dann Tab/);
+    await type(page, ["Escape", "Tab"]);
+    const reached = [await page.evaluate(() => document.activeElement.id)];
+    for (let button = 1; button < 4; button++) {
+        await type(page, ["Tab"]);
+        reached.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(reached, ["send-line", "end-input", "send-26", "interrupt"]);
+}
+
+// Each prompt's words on one line at a phone's 390 px, the field after it or below.
+async function checkPromptsWhole(page, origin) {
+    await page.setViewport({ ...PHONE, width: 390 });
+    const promptLines = () =>
+        page.evaluate(() => {
+            const text = document.getElementById("prompt").firstChild;
+            const range = document.createRange();
+            range.setStart(text, 0);
+            range.setEnd(text, text.textContent.trimEnd().length);
+            return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+        });
+    for (const dialogue of [TEILUNG, RECHTECK, WECHSEL]) {
+        await open(page, origin, dialogue.program);
+        for (const step of dialogue.steps) {
+            await waitForScreenText(page, step.after);
+            assert.equal(await promptLines(), 1, `${dialogue.name}: ${step.after}`);
+            await type(page, step.keys);
         }
-    };
-    await page.setRequestInterception(true);
-    page.on("request", hold);
+        await waitForScreenText(page, CLOSING);
+        await checkNarrowLayout(page);
+    }
+    await open(page, origin, "teilung");
+    await waitForScreenText(page, "Zahl:");
+    await screenshot(page, "390px");
+}
+
+// The site's server, started once for the checks.
+let site;
+
+// Holds the download of a program at the server while run() goes on, then lets it through.
+async function withProgramHeld(program, run) {
+    const held = site.hold(new RegExp(`^/programs/${program}\\.[0-9a-f]+\\.wasm$`));
     try {
         await run(async () => {
-            assert.ok(held, "the program's download was not seen");
-            await held.continue();
+            assert.ok(held.seen(), "the program's download was not seen");
+            held.release();
         });
     } finally {
-        page.off("request", hold);
-        await page.setRequestInterception(false);
+        held.release();
     }
 }
 
@@ -426,7 +548,7 @@ async function withProgramHeld(page, program, run) {
 // the first one, loaded later, writes nothing into it.
 async function checkChoiceWhileLoading(page, origin) {
     await page.goto("about:blank");
-    await withProgramHeld(page, "rechteck", async (release) => {
+    await withProgramHeld("rechteck", async (release) => {
         await page.goto(`${origin}/#rechteck`);
         await page.waitForFunction(() => document.getElementById("status").textContent !== "");
         await page.evaluate(() => {
@@ -446,7 +568,7 @@ async function checkChoiceWhileLoading(page, origin) {
 // Lines typed while the program still loads reach it in order once it runs.
 async function checkTypeAhead(page, origin) {
     await page.goto("about:blank");
-    await withProgramHeld(page, "rechteck", async (release) => {
+    await withProgramHeld("rechteck", async (release) => {
         await page.goto(`${origin}/#rechteck`);
         await page.waitForFunction(() => document.getElementById("status").textContent !== "");
         await type(page, ["3", "Enter", "4", "Enter"]);
@@ -504,7 +626,8 @@ async function checkNarrowLayout(page) {
                 const range = document.createRange();
                 range.setStart(node, word.index);
                 range.setEnd(node, word.index + word[0].length);
-                const rects = [...range.getClientRects()];
+                // WebKit adds an empty rectangle at the end of the line before a wrapped word.
+                const rects = [...range.getClientRects()].filter((rect) => rect.width > 0);
                 const tops = new Set(rects.map((rect) => Math.round(rect.top)));
                 if (tops.size > 1) {
                     found.push(word[0]);
@@ -581,58 +704,114 @@ async function checkAxe(page, origin) {
     return "no violations in 18 audits";
 }
 
-// After one visit the service worker controls the page, the caches of older versions are gone
-// and the manifest is valid; with the server gone, a reload shows the page and all three
-// exercises run.
-async function checkOffline(browser) {
-    const server = await startServer(siteDirectory);
-    const page = await browser.newPage();
-    try {
-        // A cache an older version of the site left behind.
-        await page.goto(`${server.origin}/service_worker.js`);
-        await page.evaluate(() => caches.open("rechenuebungen-0000000000000000"));
-        await page.goto(`${server.origin}/#rechteck`);
-        await waitForScreenText(page, "Laenge des Rechtecks:");
-        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {
-            timeout: WAIT_MS,
-        });
-        const cacheNames = await page.evaluate(() => caches.keys());
-        assert.equal(cacheNames.length, 1, cacheNames.join(", "));
-        assert.notEqual(cacheNames[0], "rechenuebungen-0000000000000000");
+// After one visit the service worker controls the page and the caches of older versions are
+// gone; the manifest names PNG icons of the sizes it gives, and the page an icon for a home screen.
+// In Chromium the manifest is also valid and the page installable as the browser sees it.
+async function visitAndCheckManifest(page, server, engine) {
+    // A cache an older version of the site left behind.
+    await page.goto(`${server.origin}/service_worker.js`);
+    await page.evaluate(() => caches.open("rechenuebungen-0000000000000000"));
+    await page.goto(`${server.origin}/#rechteck`);
+    await waitForScreenText(page, "Laenge des Rechtecks:");
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {
+        timeout: WAIT_MS,
+    });
+    const cacheNames = await page.evaluate(() => caches.keys());
+    assert.equal(cacheNames.length, 1, cacheNames.join(", "));
+    assert.notEqual(cacheNames[0], "rechenuebungen-0000000000000000");
+    const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        return (await fetch(link.href)).json();
+    });
+    assert.equal(manifest.name, "Rechenübungen");
+    assert.ok(manifest.short_name && manifest.start_url && manifest.display === "standalone");
+    const icons = manifest.icons.filter((icon) => icon.type === "image/png");
+    const touchIcon = await page.evaluate(
+        () => document.querySelector('link[rel="apple-touch-icon"]')?.getAttribute("href"),
+    );
+    assert.ok(touchIcon, "no apple-touch-icon");
+    for (const icon of [...icons, { src: touchIcon, sizes: "180x180", type: "image/png" }]) {
+        assert.equal(await imageSize(page, icon.src, icon.type), icon.sizes, icon.src);
+    }
+    const purposes = icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort();
+    assert.deepEqual(purposes, ["192x192 any", "512x512 any", "512x512 maskable"]);
+    if (engine.cdp) {
         const client = await page.createCDPSession();
-        const manifest = await client.send("Page.getAppManifest");
-        assert.deepEqual(manifest.errors, []);
-        const parsed = JSON.parse(manifest.data);
-        assert.equal(parsed.name, "Rechenübungen");
-        assert.ok(parsed.short_name && parsed.start_url && parsed.display === "standalone");
-        for (const icon of parsed.icons) {
-            const response = await page.evaluate(async (src) => {
-                const answer = await fetch(src);
-                return { ok: answer.ok, type: answer.headers.get("content-type") };
-            }, icon.src);
-            assert.deepEqual(response, { ok: true, type: icon.type }, icon.src);
-        }
+        const { errors } = await client.send("Page.getAppManifest");
+        assert.deepEqual(errors, []);
         const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
         assert.deepEqual(installabilityErrors, []);
-        await server.stop();
-        await page.reload();
-        for (const dialogue of [RECHTECK, TEILUNG, WECHSEL]) {
-            await page.evaluate((program) => {
-                location.hash = `#${program}`;
-            }, dialogue.program);
-            await typeSteps(page, dialogue);
-            await type(page, ["Enter"]);
-            await waitForEnd(page);
-            assert.deepEqual(await screen(page), dialogue.screen, `${dialogue.program} offline`);
-        }
-    } finally {
-        await page.close();
-        await server.stop();
     }
 }
 
+// An image's width x height as the browser decodes it, after a check of its type.
+const imageSize = (page, src, type) =>
+    page.evaluate(
+        async (address, wanted) => {
+            const answer = await fetch(address);
+            if (!answer.ok || answer.headers.get("content-type") !== wanted) {
+                return `${answer.status} ${answer.headers.get("content-type")}`;
+            }
+            const image = await createImageBitmap(await answer.blob());
+            return `${image.width}x${image.height}`;
+        },
+        src,
+        type,
+    );
+
+// With the server gone, a reload shows the page and all three exercises run.
+async function checkOffline(page, server, engine) {
+    await visitAndCheckManifest(page, server, engine);
+    await server.stop();
+    await page.reload();
+    for (const dialogue of [RECHTECK, TEILUNG, WECHSEL]) {
+        await page.evaluate((program) => {
+            location.hash = `#${program}`;
+        }, dialogue.program);
+        await typeSteps(page, dialogue);
+        await type(page, ["Enter"]);
+        await waitForEnd(page);
+        assert.deepEqual(await screen(page), dialogue.screen, `${dialogue.program} offline`);
+    }
+}
+
+// A network that connects and says nothing: the stored page comes after a few seconds, not after
+// the browser has given up. Once the server answers again, a new version of the page is taken.
+async function checkSilentNetwork(page, server) {
+    await page.goto(`${server.origin}/#rechteck`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {
+        timeout: WAIT_MS,
+    });
+    await waitForScreenText(page, "Laenge des Rechtecks:");
+    const silence = server.hold(/./);
+    const start = Date.now();
+    await page.reload();
+    await waitForScreenText(page, "Laenge des Rechtecks:");
+    const waited = Date.now() - start;
+    assert.ok(waited < SILENCE_WAIT_MS, `the page came after ${waited} ms`);
+    silence.release();
+    server.setPageNote("new version");
+    await page.reload();
+    await waitForScreenText(page, "Laenge des Rechtecks:");
+    const note = await page.evaluate(
+        () => document.querySelector('meta[name="site-note"]')?.content ?? null,
+    );
+    assert.equal(note, "new version");
+    return `the stored page after ${waited} ms of silence`;
+}
+
+// The checks on a server of their own, which they stop.
+const withOwnServer = (run) => async (page, _origin, engine) => {
+    const server = await startServer(siteDirectory);
+    try {
+        return await run(page, server, engine);
+    } finally {
+        await server.stop();
+    }
+};
+
 const screenshot = (page, name) =>
-    page.screenshot({ path: join(outputDirectory, `screenshot-${name}.png`) });
+    page.screenshot({ path: join(outputDirectory, `screenshot-${engineName}-${name}.png`) });
 
 // The time from navigation to the first prompt, taken in the page when the prompt is written.
 async function firstPromptMs(page, origin) {
@@ -690,22 +869,108 @@ async function slowFirstPrompts(browser, origin) {
     return times.sort((a, b) => a - b);
 }
 
-async function main() {
-    const { origin, stop } = await startServer(siteDirectory);
-    const browser = await puppeteer.launch({
-        executablePath: CHROMIUM,
-        headless: true,
-        // As root without a sandbox; nothing reaches out to the closed network.
-        args: [
-            "--no-sandbox",
-            "--disable-gpu",
-            "--disable-quic",
-            "--no-first-run",
-            "--disable-background-networking",
-            "--disable-component-update",
-            "--disable-sync",
-        ],
+// Each engine: a function that opens a page in a fresh browser context (no service worker, cache
+// or storage of another page), or in the browser's own where a check needs it (Chromium sees a
+// page in another context as private and not installable), and gives a function that closes it;
+// cdp tells whether Chromium's own protocol is there for what only it can measure.
+async function puppeteerEngine(options, cdp) {
+    const browser = await puppeteer.launch({ headless: true, ...options });
+    const newPage = async (own) => {
+        if (own) {
+            const page = await browser.newPage();
+            return { page, close: () => page.close() };
+        }
+        const context = await browser.createBrowserContext();
+        return { page: await context.newPage(), close: () => context.close() };
+    };
+    return { cdp, browser, newPage, close: () => browser.close() };
+}
+
+const ENGINES = {
+    chromium: () =>
+        puppeteerEngine(
+            {
+                executablePath: "/usr/bin/chromium",
+                // As root without a sandbox; nothing reaches out to the closed network.
+                args: [
+                    "--no-sandbox",
+                    "--disable-gpu",
+                    "--disable-quic",
+                    "--no-first-run",
+                    "--disable-background-networking",
+                    "--disable-component-update",
+                    "--disable-sync",
+                ],
+            },
+            true,
+        ),
+    firefox: () =>
+        puppeteerEngine({ browser: "firefox", executablePath: "/usr/bin/firefox-esr" }, false),
+    webkit: async () => {
+        const webkit = await startWebKit();
+        const newPage = async () => {
+            const page = await webkit.newPage();
+            return { page, close: () => page.close() };
+        };
+        return { cdp: false, newPage, close: webkit.stop };
+    },
+};
+
+// What only Chromium measures: the first visit's bytes and times, on a fast and a slow network.
+async function chromiumFigures(engine, check, figures) {
+    await check("first visit of #rechteck", async () => {
+        const visit = await firstVisit(engine.browser);
+        assert.deepEqual(visit.foreign, [], "loaded from elsewhere");
+        figures.push(
+            `time from navigation to the first prompt: ${visit.promptMs.toFixed(0)} ms`,
+            `first visit of #rechteck, brotli: ${visit.untilPrompt} bytes until the first ` +
+                `prompt, ${visit.bytes} bytes with the other programs and the offline copy`,
+        );
     });
+    await check(`first prompt on a slow phone network, ${SLOW_RUNS} runs`, async () => {
+        const times = await slowFirstPrompts(engine.browser, site.origin);
+        const median = times[Math.floor(times.length / 2)];
+        figures.push(
+            `first prompt on a slow phone network (${SLOW_NETWORK.latency} ms round trip, ` +
+                `1.47 Mbit/s, CPU slowed ${SLOW_CPU}x): median ${median.toFixed(0)} ms of ` +
+                `${times.map((time) => time.toFixed(0)).join(", ")}`,
+        );
+    });
+}
+
+const CHECKS = [
+    ...DIALOGUES.map((dialogue) => [
+        dialogue.name,
+        async (page, origin) => {
+            await checkDialogue(page, origin, dialogue);
+            await screenshot(page, dialogue.name);
+        },
+    ]),
+    ["tabs stop every 8 columns", checkTabs],
+    ["restart", checkRestart],
+    ["a new start empties the field", checkFreshField],
+    ["rechteck, Ctrl-Z then Enter ends the input for good", checkFinalEnd],
+    ["the mark for code 26 is drawn", checkCode26Mark],
+    ["what the field shows after editing is read", checkEditing],
+    ["a long entry stays readable", checkLongEntry],
+    ["Tab in the line is white space, Escape then Tab leaves", checkTabKey],
+    ["pasted lines", checkPaste],
+    ["keyboard alone, the field's name and description", checkKeyboard],
+    ["whole lines announced politely, the end once", checkAnnouncements],
+    ["wechsel, Ctrl-C stops the program", checkInterrupt],
+    ["another exercise chosen while one loads", checkChoiceWhileLoading],
+    ["lines typed while the program loads", checkTypeAhead],
+    ["phone: text inserted, the console's buttons", checkPhone],
+    ["390 px: prompts whole", checkPromptsWhole],
+    ["320 px: no sideways scrolling, no word broken", checkNarrowest],
+    ["axe-core at 1280 and 360 px", checkAxe],
+    ["offline after one visit, manifest, icons, service worker", withOwnServer(checkOffline), true],
+    ["a network that keeps silent", withOwnServer(checkSilentNetwork)],
+];
+
+async function main() {
+    const engine = await ENGINES[engineName]();
+    site = await startServer(siteDirectory);
     const results = { passed: 0, failed: 0 };
     const figures = [];
     const check = async (name, run) => {
@@ -718,76 +983,33 @@ async function main() {
             console.log(`FAIL ${name}: ${error.message}`);
         }
     };
-    // Each check on a page of its own in a fresh browser context: no service worker, cache or
-    // storage of another check.
-    const fresh = (run) => async () => {
-        const context = await browser.createBrowserContext();
+    const fresh = (run, own) => async () => {
+        const { page, close } = await engine.newPage(own);
         try {
-            const page = await context.newPage();
             await page.setViewport({ width: 1000, height: 800 });
             page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
-            return await run(page, origin);
+            return await run(page, site.origin, engine);
         } finally {
-            await context.close();
+            await close();
         }
     };
     try {
-        await check("first visit of #rechteck", async () => {
-            const visit = await firstVisit(browser);
-            assert.deepEqual(visit.foreign, [], "loaded from elsewhere");
-            figures.push(
-                `time from navigation to the first prompt: ${visit.promptMs.toFixed(0)} ms`,
-                `first visit of #rechteck, brotli: ${visit.untilPrompt} bytes until the first ` +
-                    `prompt, ${visit.bytes} bytes with the other programs and the offline copy`,
-            );
-        });
-        for (const dialogue of DIALOGUES) {
-            await check(
-                dialogue.name,
-                fresh(async (page) => {
-                    await checkDialogue(page, origin, dialogue);
-                    await screenshot(page, dialogue.name);
-                }),
-            );
+        if (engine.cdp) {
+            await chromiumFigures(engine, check, figures);
         }
-        const checks = [
-            ["tabs stop every 8 columns", checkTabs],
-            ["restart", checkRestart],
-            ["rechteck, Ctrl-Z then Enter ends the input for good", checkFinalEnd],
-            ["what the field shows after editing is read", checkEditing],
-            ["pasted lines", checkPaste],
-            ["keyboard alone, the field's name and description", checkKeyboard],
-            ["whole lines announced politely, the end once", checkAnnouncements],
-            ["wechsel, Ctrl-C stops the program", checkInterrupt],
-            ["another exercise chosen while one loads", checkChoiceWhileLoading],
-            ["lines typed while the program loads", checkTypeAhead],
-            ["phone: text inserted, the console's buttons", checkPhone],
-            ["320 px: no sideways scrolling, no word broken", checkNarrowest],
-            ["axe-core at 1280 and 360 px", checkAxe],
-        ];
-        for (const [name, run] of checks) {
-            await check(name, fresh(run));
+        for (const [name, run, own] of CHECKS) {
+            await check(name, fresh(run, own));
         }
-        await check("offline after one visit, manifest, service worker", () =>
-            checkOffline(browser),
-        );
-        await check(`first prompt on a slow phone network, ${SLOW_RUNS} runs`, async () => {
-            const times = await slowFirstPrompts(browser, origin);
-            const median = times[Math.floor(times.length / 2)];
-            figures.push(
-                `first prompt on a slow phone network (${SLOW_NETWORK.latency} ms round trip, ` +
-                    `1.47 Mbit/s, CPU slowed ${SLOW_CPU}x): median ${median.toFixed(0)} ms of ` +
-                    `${times.map((time) => time.toFixed(0)).join(", ")}`,
-            );
-        });
     } finally {
-        await browser.close();
-        await stop();
+        await engine.close();
+        await site.stop();
     }
-    const text = figures.join("\n");
-    console.log(text);
-    writeFileSync(join(outputDirectory, "page_figures.txt"), `${text}\n`);
-    console.log(`${results.passed} passed, ${results.failed} failed`);
+    if (figures.length > 0) {
+        const text = figures.join("\n");
+        console.log(text);
+        writeFileSync(join(outputDirectory, "page_figures.txt"), `${text}\n`);
+    }
+    console.log(`${engineName}: ${results.passed} passed, ${results.failed} failed`);
     exit(results.failed === 0 ? 0 : 1);
 }
 

@@ -11,12 +11,13 @@ import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, extname, join } from "node:path";
 import { argv } from "node:process";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { ICONS } from "./icons.mjs";
 
 const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
 const PROGRAMS = ["rechteck", "teilung", "wechsel"];
-// In an order in which each file comes after the files it names.
+// In an order in which each file comes after the files it names; the icons, drawn by icons.mjs,
+// come first.
 const PAGE_FILES = [
-    "icon.svg",
     "manifest.webmanifest",
     "console_transcript.js",
     "line_discipline.js",
@@ -73,7 +74,8 @@ function indexPage(renamed) {
 
 // The site's version follows index.html, which names every other file by its hash.
 function serviceWorker(index, renamed) {
-    const cached = ["./", ...[...renamed.values()].sort()];
+    // The PNG icons are for a home screen, which takes them when the page is installed.
+    const cached = ["./", ...[...renamed.values()].filter((name) => !name.endsWith(".png")).sort()];
     const version = hashOf(index).slice(0, 16);
     const named = (text, from, to) => replaceOnce(text, from, to, "service_worker.js");
     const withVersion = named(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version));
@@ -91,6 +93,9 @@ function siteFiles() {
     for (const program of PROGRAMS) {
         const bytes = readFileSync(join(programDirectory, `${program}.wasm`));
         addHashed(`programs/${program}.wasm`, bytes);
+    }
+    for (const [name, draw] of ICONS) {
+        addHashed(name, draw());
     }
     for (const name of PAGE_FILES) {
         addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));

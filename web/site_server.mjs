@@ -11,6 +11,7 @@ const TYPES = {
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
     ".svg": "image/svg+xml",
+    ".png": "image/png",
     ".webmanifest": "application/manifest+json",
 };
 const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
@@ -18,6 +19,10 @@ const ENCODINGS = [
     ["br", ".br"],
     ["gzip", ".gz"],
 ];
+
+// The page with a note in its head, as a new version of the site would differ from the old.
+const withNote = (page, note) =>
+    Buffer.from(page.replace("<head>", `<head>\n<meta name="site-note" content="${note}">`));
 
 async function readEncoded(path, accepted) {
     for (const [encoding, suffix] of ENCODINGS) {
@@ -32,8 +37,26 @@ async function readEncoded(path, accepted) {
     return { body: await readFile(path), encoding: null };
 }
 
-async function answer(directory, request, response) {
+// A page of the test's own that shows an address of the site in a frame of the width and height
+// its query gives: a viewport narrower than a browser's window can be made.
+const VIEWPORT_FRAME = `<!doctype html>
+<html lang="de"><title>Rahmen</title><body style="margin: 0">
+<iframe id="viewport" title="Seite" style="border: 0"></iframe>
+<script>
+    const query = new URLSearchParams(location.search);
+    const frame = document.getElementById("viewport");
+    frame.style.width = query.get("width") + "px";
+    frame.style.height = query.get("height") + "px";
+    frame.src = query.get("src");
+</script>
+`;
+
+async function answer(directory, request, response, note) {
     const path = decodeURIComponent(new URL(request.url, "http://site").pathname);
+    if (path === "/viewport-frame.html") {
+        response.writeHead(200, { "Content-Type": TYPES[".html"] }).end(VIEWPORT_FRAME);
+        return;
+    }
     const relative = normalize(path.endsWith("/") ? `${path}index.html` : path);
     const type = TYPES[extname(relative)];
     if (relative.includes("..") || !type) {
@@ -41,7 +64,9 @@ async function answer(directory, request, response) {
         return;
     }
     const file = join(directory, relative);
-    const { body, encoding } = await readEncoded(file, request.headers["accept-encoding"] ?? "");
+    const { body, encoding } = note && relative === "/index.html"
+        ? { body: withNote(await readFile(file, "utf8"), note), encoding: null }
+        : await readEncoded(file, request.headers["accept-encoding"] ?? "");
     const tag = `"${createHash("sha256").update(body).digest("hex").slice(0, 20)}"`;
     const headers = {
         "Content-Type": type,
@@ -59,19 +84,46 @@ async function answer(directory, request, response) {
     response.writeHead(200, headers).end(request.method === "HEAD" ? undefined : body);
 }
 
+function answerOrFail(directory, request, response, note) {
+    answer(directory, request, response, note).catch(() => {
+        if (!response.headersSent) {
+            response.writeHead(404);
+        }
+        response.end();
+    });
+}
+
 // Serves directory on a free port of 127.0.0.1; gives its origin, the bytes it has sent so far
-// (headers included), and a function that stops it, closing open connections too, as a network
-// cut would.
+// (headers included), a function that stops it, closing open connections too, as a network cut
+// would, and one that holds the requests whose path matches a pattern unanswered, as a network
+// that connects and then says nothing does, until the release it gives is called, and one that
+// puts a note into the page's head, for a new version of the site.
 export async function startServer(directory) {
     const sockets = new Set();
+    const held = { pattern: null, requests: [] };
+    let note = null;
     const server = createServer((request, response) => {
-        answer(directory, request, response).catch(() => {
-            if (!response.headersSent) {
-                response.writeHead(404);
-            }
-            response.end();
-        });
+        if (held.pattern?.test(new URL(request.url, "http://site").pathname)) {
+            held.requests.push(() => answerOrFail(directory, request, response, note));
+        } else {
+            answerOrFail(directory, request, response, note);
+        }
     });
+    const setPageNote = (text) => {
+        note = text;
+    };
+    const hold = (pattern) => {
+        held.pattern = pattern;
+        return {
+            seen: () => held.requests.length > 0,
+            release: () => {
+                held.pattern = null;
+                for (const answerHeld of held.requests.splice(0)) {
+                    answerHeld();
+                }
+            },
+        };
+    };
     server.on("connection", (socket) => sockets.add(socket));
     server.listen(0, "127.0.0.1");
     await new Promise((resolve) => server.once("listening", resolve));
@@ -81,5 +133,5 @@ export async function startServer(directory) {
             server.closeAllConnections();
         });
     const bytesSent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
-    return { origin: `http://127.0.0.1:${server.address().port}`, bytesSent, stop };
+    return { origin: `http://127.0.0.1:${server.address().port}`, bytesSent, stop, hold, setPageNote };
 }

@@ -12,6 +12,7 @@ const field = element("line");
 const statusElement = element("status");
 const restartButton = element("restart");
 const titleElement = element("program-title");
+const currentLine = element("current-line");
 const transcript = new Transcript(element("transcript"), element("prompt"));
 
 const programLinks = new Map(
@@ -59,13 +60,51 @@ function showChoice(name) {
     titleElement.textContent = `Konsole: ${name}`;
 }
 
+// The field asks the layout for room for its whole entry.
+function fitField() {
+    field.style.setProperty("--entry-length", String(field.value.length));
+}
+
+function setField(text) {
+    field.value = text;
+    fitField();
+}
+
 // The field is named by the line it answers, for screen readers.
 function labelField() {
     field.setAttribute("aria-label", transcript.openLine().trim() || "Eingabe");
 }
 
+// The field's least width, as in the style sheet.
+const FIELD_COLUMNS = 12;
+const measuring = document.createElement("canvas").getContext("2d");
+
+function columns(text) {
+    let column = 0;
+    for (const character of text) {
+        column = character === "\t" ? column - (column % 8) + 8 : column + 1;
+    }
+    return column;
+}
+
+// A prompt's closing tabs lead the field to its column. Where the line has no room for the field
+// there, they are left out and the field takes the next line: otherwise an engine that does not
+// let them hang past the line's end breaks the prompt's words to make room for them.
+function fitPrompt() {
+    const blanks = transcript.blanks();
+    if (!blanks) {
+        return;
+    }
+    measuring.font = getComputedStyle(field).font;
+    const room = currentLine.clientWidth / measuring.measureText("0").width;
+    blanks.hidden = columns(transcript.openLine()) + FIELD_COLUMNS > room;
+}
+
+new ResizeObserver(fitPrompt).observe(currentLine);
+
 function write(text) {
     transcript.write(text);
+    fitPrompt();
     labelField();
     if (document.activeElement === field) {
         field.scrollIntoView({ block: "nearest" });
@@ -125,6 +164,8 @@ async function start(name) {
     statusElement.textContent = `Das Programm ${name} läuft.`;
     transcript.clear();
     labelField();
+    // What was typed for the program left behind is no answer to this one.
+    setField("");
     field.readOnly = false;
     field.focus();
     try {
@@ -141,7 +182,7 @@ function command(name) {
         return;
     }
     const line = field.value;
-    field.value = "";
+    setField("");
     session.lines[name](line);
 }
 
@@ -150,6 +191,7 @@ function insertCode26() {
         return;
     }
     field.setRangeText(CODE_26_SYMBOL, field.selectionStart, field.selectionEnd, "end");
+    fitField();
 }
 
 const KEY_COMMANDS = {
@@ -157,13 +199,35 @@ const KEY_COMMANDS = {
     code26: insertCode26,
     interrupt: () => command("interrupt"),
     clearLine: () => {
-        field.value = "";
+        setField("");
     },
 };
 
+// Tab is white space in the line, as at a console; Escape lets the next Tab leave the field, and
+// Shift-Tab always does.
+let tabLeaves = false;
+
+function typeTab(event) {
+    const leave = tabLeaves || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
+    tabLeaves = false;
+    if (!leave && session?.running) {
+        event.preventDefault();
+        field.setRangeText("\t", field.selectionStart, field.selectionEnd, "end");
+        fitField();
+    }
+}
+
 field.addEventListener("keydown", (event) => {
+    if (event.isComposing) {
+        return;
+    }
+    if (event.key === "Tab") {
+        typeTab(event);
+        return;
+    }
+    tabLeaves = event.key === "Escape";
     const name = controlCommand(event);
-    if (name && !event.isComposing && session?.running) {
+    if (name && session?.running) {
         event.preventDefault();
         KEY_COMMANDS[name]();
     }
@@ -180,11 +244,12 @@ field.addEventListener("paste", (event) => {
     field.setRangeText(lines.shift(), field.selectionStart, field.selectionEnd, "end");
     command("enter");
     for (const line of lines) {
-        field.value = line;
+        setField(line);
         command("enter");
     }
-    field.value = rest;
+    setField(rest);
 });
+field.addEventListener("input", fitField);
 // Enter in the field, from a keyboard or a phone's send key, submits the form.
 form.addEventListener("submit", (event) => {
     event.preventDefault();

@@ -2,6 +2,8 @@
 // transcript, a log region that screen readers read line by line as lines are added; the line not
 // yet ended (a prompt) stands in front of the input field. "\r\n" and "\n" end a line; the
 // programs write no other carriage returns. Tabs stay tabs and stop every 8 columns by the style.
+// The open line's closing blanks, which lead the field to its column, stand in an element of their
+// own, so that the page can leave them out where the line has no room for the field after them.
 
 export class Transcript {
     #log;
@@ -26,7 +28,16 @@ export class Transcript {
             }
             this.#log.append(fragment);
         }
-        this.#partial.textContent = this.#pending;
+        const words = this.#pending.trimEnd();
+        const blanks = document.createElement("span");
+        blanks.className = "blanks";
+        blanks.textContent = this.#pending.slice(words.length);
+        this.#partial.replaceChildren(words, blanks);
+    }
+
+    // The element of the open line's closing blanks, if it has any.
+    blanks() {
+        return this.#partial.querySelector(".blanks");
     }
 
     // The line not yet ended, as it stands on the screen.

@@ -1,11 +1,14 @@
 // Keeps the whole site for use without a network. The build writes the site's version and its
 // files into the two constants below; a new version is stored beside the old one on install and
 // takes over at once, and the caches of older versions are deleted. Pages are asked of the
-// network first, so that a new version is seen as soon as there is one; every other file carries
-// its content's hash in its name and is answered from the cache.
+// network first, so that a new version is seen as soon as there is one, but a network that has not
+// answered within PAGE_WAIT_MS (a crowded wireless network that connects and then says nothing)
+// is not waited for when the page is in the cache. Every other file carries its content's hash in
+// its name and is answered from the cache.
 const VERSION = "@VERSION@";
 const FILES = ["@FILES@"];
 const CACHE = `rechenuebungen-${VERSION}`;
+const PAGE_WAIT_MS = 3000;
 
 self.addEventListener("install", (event) => {
     event.waitUntil(
@@ -29,17 +32,20 @@ self.addEventListener("activate", (event) => {
     );
 });
 
+const silence = (ms) =>
+    new Promise((resolve) => {
+        setTimeout(resolve, ms);
+    });
+
 async function page(request) {
-    try {
-        return await fetch(request);
-    } catch (error) {
-        const cache = await caches.open(CACHE);
-        const stored = await cache.match("./");
-        if (stored) {
-            return stored;
-        }
-        throw error;
+    const answer = fetch(request);
+    const first = await Promise.race([answer.catch(() => null), silence(PAGE_WAIT_MS)]);
+    if (first) {
+        return first;
     }
+    // The network failed or kept silent: the stored page if there is one, else the network's.
+    const stored = await (await caches.open(CACHE)).match("./");
+    return stored ?? answer;
 }
 
 async function file(request) {

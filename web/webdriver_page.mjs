@@ -1,0 +1,262 @@
+// WebKit for the browser test: WebKitGTK's MiniBrowser driven by WebKitWebDriver over classic
+// WebDriver, which is all its driver speaks, behind the part of puppeteer's Page interface that
+// the test uses. Each page is a session of its own, a new browser with nothing stored.
+import { spawn } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+
+const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const POLL_MS = 50;
+// The key under which WebDriver names an element.
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+
+// WebDriver's codes for the keys the test presses by puppeteer's names.
+const KEYS = {
+    Enter: "\uE007",
+    Backspace: "\uE003",
+    Tab: "\uE004",
+    Escape: "\uE00C",
+    Shift: "\uE008",
+    Control: "\uE009",
+    ArrowLeft: "\uE012",
+    ArrowRight: "\uE014",
+};
+const keyValue = (name) => KEYS[name] ?? name.replace(/^Key/, "").toLowerCase();
+
+// A function and its arguments as a script for WebDriver's asynchronous execution, which gives
+// back the function's value, awaited, or its error.
+const asyncScript = (source) => `const done = arguments[arguments.length - 1];
+Promise.resolve()
+    .then(() => (${source}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
+    .then((value) => done({ value: value === undefined ? null : value }),
+        (error) => done({ error: String(error && error.stack || error) }));`;
+
+async function freePort() {
+    const server = createServer();
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const { port } = server.address();
+    await new Promise((resolve) => server.close(resolve));
+    return port;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+class Keyboard {
+    #page;
+
+    constructor(page) {
+        this.#page = page;
+    }
+
+    down(key) {
+        return this.#page.actions([{ type: "keyDown", value: keyValue(key) }]);
+    }
+
+    up(key) {
+        return this.#page.actions([{ type: "keyUp", value: keyValue(key) }]);
+    }
+
+    press(key) {
+        const value = keyValue(key);
+        return this.#page.actions([
+            { type: "keyDown", value },
+            { type: "keyUp", value },
+        ]);
+    }
+
+    // Text inserted without key events, as a phone's keyboard does.
+    sendCharacter(text) {
+        return this.#page.evaluate((inserted) => {
+            document.execCommand("insertText", false, inserted);
+        }, text);
+    }
+}
+
+class WebDriverPage {
+    #session;
+    // The width and height of a viewport narrower than the window can be made, or null.
+    #frame = null;
+    keyboard = new Keyboard(this);
+
+    constructor(session) {
+        this.#session = session;
+    }
+
+    async #send(method, path, body) {
+        const response = await fetch(`${this.#session}${path}`, {
+            method,
+            headers: { "Content-Type": "application/json" },
+            body: body === undefined ? undefined : JSON.stringify(body),
+        });
+        const { value } = await response.json();
+        if (!response.ok) {
+            throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
+        }
+        return value;
+    }
+
+    actions(keyActions) {
+        return this.#send("POST", "/actions", {
+            actions: [{ type: "key", id: "keyboard", actions: keyActions }],
+        });
+    }
+
+    // A page of the site in a narrow viewport is shown in a frame of the test server's page, and
+    // the commands go to that frame.
+    async goto(url) {
+        if (!this.#frame || !url.startsWith("http")) {
+            await this.#send("POST", "/url", { url });
+            return;
+        }
+        const { origin } = new URL(url);
+        const query = new URLSearchParams({ ...this.#frame, src: url });
+        await this.#send("POST", "/url", { url: `${origin}/viewport-frame.html?${query}` });
+        // The page's one frame, by its index.
+        await this.#send("POST", "/frame", { id: 0 });
+        await this.waitForFunction(() => document.readyState === "complete");
+    }
+
+    reload() {
+        return this.#send("POST", "/refresh", {});
+    }
+
+    async evaluate(fn, ...args) {
+        const result = await this.#send("POST", "/execute/async", {
+            script: asyncScript(String(fn)),
+            args,
+        });
+        if ("error" in result) {
+            throw new Error(result.error);
+        }
+        return result.value;
+    }
+
+    $eval(selector, fn, ...args) {
+        const source = `(selector, ...rest) => (${fn})(document.querySelector(selector), ...rest)`;
+        return this.evaluate(source, selector, ...args);
+    }
+
+    async waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
+        const end = Date.now() + timeout;
+        for (;;) {
+            const value = await this.evaluate(fn, ...args);
+            if (value) {
+                return { jsonValue: async () => value };
+            }
+            if (Date.now() > end) {
+                throw new Error(`waiting failed: ${timeout} ms exceeded`);
+            }
+            await sleep(POLL_MS);
+        }
+    }
+
+    async #element(selector) {
+        return this.#send("POST", "/element", { using: "css selector", value: selector });
+    }
+
+    async click(selector) {
+        const element = await this.#element(selector);
+        await this.#send("POST", `/element/${element[ELEMENT]}/click`, {});
+    }
+
+    // A touch on the element's middle.
+    async $(selector) {
+        const element = await this.#element(selector);
+        const tap = () =>
+            this.#send("POST", "/actions", {
+                actions: [
+                    {
+                        type: "pointer",
+                        id: "finger",
+                        parameters: { pointerType: "touch" },
+                        actions: [
+                            {
+                                type: "pointerMove",
+                                x: 0,
+                                y: 0,
+                                origin: element,
+                            },
+                            { type: "pointerDown", button: 0 },
+                            { type: "pointerUp", button: 0 },
+                        ],
+                    },
+                ],
+            });
+        return { tap };
+    }
+
+    // The window sized so that the page's viewport has the width and height asked for; a width
+    // below the window's least is given to a frame.
+    async setViewport({ width, height }) {
+        if (this.#frame) {
+            this.#frame = null;
+            await this.#send("POST", "/frame/parent", {});
+        }
+        let size = { width, height };
+        for (let attempt = 0; attempt < 3; attempt++) {
+            await this.#send("POST", "/window/rect", size);
+            const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+            if (inner[0] === width && inner[1] === height) {
+                return;
+            }
+            if (inner[0] > width) {
+                this.#frame = { width, height };
+                return;
+            }
+            size = { width: size.width + width - inner[0], height: size.height + height - inner[1] };
+        }
+        throw new Error(`the viewport cannot be made ${width} x ${height} px`);
+    }
+
+    async screenshot({ path }) {
+        writeFileSync(path, Buffer.from(await this.#send("GET", "/screenshot"), "base64"));
+    }
+
+    addScriptTag({ path }) {
+        return this.evaluate((code) => {
+            const script = document.createElement("script");
+            script.textContent = code;
+            document.head.append(script);
+        }, readFileSync(path, "utf8"));
+    }
+
+    on() {}
+
+    close() {
+        return this.#send("DELETE", "");
+    }
+}
+
+// Starts WebKitWebDriver (on a display, which MiniBrowser needs even unseen); gives a function
+// that opens a page in a new browser, and one that stops the driver.
+export async function startWebKit() {
+    const port = await freePort();
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore" });
+    const origin = `http://127.0.0.1:${port}`;
+    for (let ready = false; !ready; ) {
+        await sleep(POLL_MS);
+        ready = await fetch(`${origin}/status`).then(
+            (response) => response.ok,
+            () => false,
+        );
+    }
+    const newPage = async () => {
+        const response = await fetch(`${origin}/session`, {
+            method: "POST",
+            body: JSON.stringify({
+                capabilities: {
+                    alwaysMatch: {
+                        "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
+                    },
+                },
+            }),
+        });
+        const { value } = await response.json();
+        if (!response.ok) {
+            throw new Error(`no WebKit session: ${value.message}`);
+        }
+        return new WebDriverPage(`${origin}/session/${value.sessionId}`);
+    };
+    const stop = () => driver.kill();
+    return { newPage, stop };
+}
