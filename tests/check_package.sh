@@ -47,18 +47,8 @@ unexpected=$(grep -Ev "$expected_tags" <<<"$tags" || true)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$deb" "$root"
-# Each manual page as man shows it from the package, in its language, without a warning of the
-# formatter.
-for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/de/man1/*.1.gz; do
-    language=en
-    [[ "$page" == */de/man1/* ]] && language=de
-    rendered=$(LANG=C.UTF-8 MANWIDTH=80 MANROFFOPT=-ww man -L "$language" -l "$page" 2>&1)
-    if ! grep -qE '^(NAME|BEZEICHNUNG)$' <<<"$rendered" || grep -q 'warning' <<<"$rendered"; then
-        echo "${page#"$root"}: does not render cleanly:"
-        echo "$rendered" | head -n 5
-        exit 1
-    fi
-done
+source "$(dirname "$0")/manual_pages.sh"
+check_manual_pages "$root/usr/share/man"
 echo "manual pages of the package render without warnings"
 
 source "$(dirname "$0")/download_dialogues.sh"

@@ -37,11 +37,8 @@ done
 kind=$(readelf --file-header "$folder/wechsel" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p')
 echo "programs linked statically, with no loader and no library named (ELF type $kind)"
 
-for page in "$folder"/man/man1/*.1.gz "$folder"/man/de/man1/*.1.gz; do
-    rendered=$(LANG=C.UTF-8 MANWIDTH=80 MANROFFOPT=-ww man -l "$page" 2>&1)
-    grep -qE '^(NAME|BEZEICHNUNG)$' <<<"$rendered" && ! grep -q 'warning' <<<"$rendered" ||
-        { echo "${page#"$folder"/}: does not render cleanly"; exit 1; }
-done
+source "$tests/manual_pages.sh"
+check_manual_pages "$folder/man"
 echo "manual pages render without warnings"
 
 launcher=(qemu-"$qemu" -cpu "$cpu" -L "$unpacked/empty")
