@@ -1,6 +1,7 @@
 # A build for one Linux platform of cmake/linux_platforms.txt, named by LINUX_PLATFORM (Debian's
 # name of the architecture), with Debian's compiler for it and its libraries and headers under
-# /usr/<triplet>; the tests run under qemu-user on the oldest processor the platform claims.
+# /usr/<triplet>; the tests run under qemu-user on the oldest processor the platform claims (i386's
+# natively where the machine can: cmake/I386TestRunner.cmake).
 # Sets DEBIAN_ARCHITECTURE for the package and LINUX_PROCESSOR and LINUX_PROCESSOR_CPU for the
 # tarball of statically linked programs.
 if(NOT LINUX_PLATFORM)
@@ -30,12 +31,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(emulator qemu-${qemu_name} -cpu ${package_cpu} -L /usr/${triplet})
+set(TEST_RUNNER_PACKAGES qemu-user)
 if(DEBIAN_ARCHITECTURE STREQUAL "i386" AND CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL "x86_64")
-    # An x86-64 processor runs i386 programs itself, on its own x87 unit, with the 32-bit C and
-    # C++ libraries of these Debian packages.
-    set(CMAKE_CROSSCOMPILING_EMULATOR "")
-    set(TEST_RUNNER_PACKAGES libc6-i386 lib32stdc++6 lib32gcc-s1 qemu-user)
-else()
-    set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_name} -cpu ${package_cpu} -L /usr/${triplet})
-    set(TEST_RUNNER_PACKAGES qemu-user)
+    include(${CMAKE_CURRENT_LIST_DIR}/I386TestRunner.cmake)
 endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${emulator})
