@@ -6,8 +6,17 @@
 # package's and every tarball's programs against them on all the compared dialogues, on the oldest
 # processor each claims; the Windows zip unpacked and run under Wine; the web site unpacked from
 # either archive, the two alike, served by a plain static file server and run in headless Chromium.
-# Usage: tests/check_release.sh build/dist [X86_64_PROGRAMS, such as build/release/bin]
+# This full check is the one to run before a release is published. With --sample, as in CI, each
+# tarball's programs are compared on a fixed sample that has every kind of dialogue: they are built
+# from the same code by the same compiler as the package's, which is compared in full.
+# Usage: tests/check_release.sh [--sample] build/dist [X86_64_PROGRAMS, such as build/release/bin]
 set -euo pipefail
+# Generated dialogues per program besides the fixed ones, which hold every kind of entry.
+tarball_dialogues=1000
+if [[ ${1:-} == --sample ]]; then
+    tarball_dialogues=50
+    shift
+fi
 dist=$(realpath "$1")
 native=$([[ -z ${2:-} ]] || realpath "$2")
 tests=$(dirname "$(realpath "$0")")
@@ -34,7 +43,7 @@ for package in rechenuebungen_*.deb; do
 done
 for tarball in rechenuebungen-*-linux-*.tar.gz; do
     echo "=== $tarball"
-    "$tests/check_tarball.sh" "$dist/$tarball" "$native"
+    "$tests/check_tarball.sh" "$dist/$tarball" "$native" "$tarball_dialogues"
 done
 
 source "$tests/download_dialogues.sh"

@@ -3,10 +3,11 @@
 # it: what it holds, that no program asks for a loader or a library, that each manual page
 # renders, and a dialogue of each program under qemu-user on the oldest processor the tarball
 # claims, with no system library to be had (an empty folder for -L). With the programs of an
-# x86-64 build, also compares every dialogue with theirs (tests/compare_architectures.py).
-# Usage: check_tarball.sh TARBALL [X86_64_PROGRAMS]
+# x86-64 build, also compares the dialogues with theirs (tests/compare_architectures.py: the fixed
+# ones and, by default, 1000 generated ones per program).
+# Usage: check_tarball.sh TARBALL [X86_64_PROGRAMS [GENERATED_DIALOGUES_PER_PROGRAM]]
 set -euo pipefail
-tarball=$1 native=${2:-}
+tarball=$1 native=${2:-} generated=${3:-1000}
 tests=$(dirname "$(realpath "$0")")
 source "$tests/../tools/linux_platforms.sh"
 name=$(basename "$tarball" .tar.gz)
@@ -47,5 +48,5 @@ run_download_dialogues "$folder" "" $'\n' "${launcher[@]}"
 echo "programs ran their dialogues (qemu-$qemu -cpu $cpu, with an empty folder for -L)"
 if [[ -n $native ]]; then
     echo "dialogues against $native:"
-    "$tests/compare_architectures.py" "$native" "$folder" 1000 --launcher "${launcher[*]}"
+    "$tests/compare_architectures.py" "$native" "$folder" "$generated" --launcher "${launcher[*]}"
 fi

@@ -16,6 +16,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { argv, exit } from "node:process";
 import puppeteer from "puppeteer-core";
+import { CHROMIUM, CHROMIUM_ARGS } from "./chromium.mjs";
 import { startServer } from "./site_server.mjs";
 import { startWebKit } from "./webdriver_page.mjs";
 
@@ -887,23 +888,7 @@ async function puppeteerEngine(options, cdp) {
 }
 
 const ENGINES = {
-    chromium: () =>
-        puppeteerEngine(
-            {
-                executablePath: "/usr/bin/chromium",
-                // As root without a sandbox; nothing reaches out to the closed network.
-                args: [
-                    "--no-sandbox",
-                    "--disable-gpu",
-                    "--disable-quic",
-                    "--no-first-run",
-                    "--disable-background-networking",
-                    "--disable-component-update",
-                    "--disable-sync",
-                ],
-            },
-            true,
-        ),
+    chromium: () => puppeteerEngine({ executablePath: CHROMIUM, args: CHROMIUM_ARGS }, true),
     firefox: () =>
         puppeteerEngine({ browser: "firefox", executablePath: "/usr/bin/firefox-esr" }, false),
     webkit: async () => {

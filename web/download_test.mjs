@@ -6,6 +6,7 @@
 import assert from "node:assert/strict";
 import { argv } from "node:process";
 import puppeteer from "puppeteer-core";
+import { CHROMIUM, CHROMIUM_ARGS } from "./chromium.mjs";
 import { startServer } from "./static_server.mjs";
 
 const siteFolder = argv[2];
@@ -30,9 +31,9 @@ async function waitForText(page, wanted) {
 async function main() {
     const { server, origin } = await startServer(siteFolder);
     const browser = await puppeteer.launch({
-        executablePath: "/usr/bin/chromium",
+        executablePath: CHROMIUM,
         headless: true,
-        args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
+        args: CHROMIUM_ARGS,
     });
     try {
         const page = await browser.newPage();

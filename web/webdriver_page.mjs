@@ -1,9 +1,10 @@
 // WebKit for the browser test: WebKitGTK's MiniBrowser driven by WebKitWebDriver over classic
 // WebDriver, which is all its driver speaks, behind the part of puppeteer's Page interface that
 // the test uses. Each page is a session of its own, a new browser with nothing stored.
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
+import process from "node:process";
 
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const POLL_MS = 50;
@@ -227,11 +228,26 @@ class WebDriverPage {
     }
 }
 
+// WebKit runs its web processes in a bubblewrap sandbox, which needs namespaces that some kernels
+// and containers do not give. There the page is still tested, without that sandbox, and the
+// test says so.
+function sandboxEnvironment() {
+    const probe = spawnSync("bwrap", ["--ro-bind", "/", "/", "--dev", "/dev", "--unshare-all", "true"]);
+    if (probe.status === 0) {
+        return process.env;
+    }
+    console.log("!!! no namespaces for WebKit's sandbox here: its web processes run without it");
+    return { ...process.env, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" };
+}
+
 // Starts WebKitWebDriver (on a display, which MiniBrowser needs even unseen); gives a function
 // that opens a page in a new browser, and one that stops the driver.
 export async function startWebKit() {
     const port = await freePort();
-    const driver = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore" });
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+        stdio: "ignore",
+        env: sandboxEnvironment(),
+    });
     const origin = `http://127.0.0.1:${port}`;
     for (let ready = false; !ready; ) {
         await sleep(POLL_MS);
