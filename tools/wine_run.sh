@@ -11,13 +11,14 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # A new server starts Wine's own background processes with the first program; they would keep
 # that program's standard streams open for as long as they last. So a new server gets a first
-# program of its own with quiet streams, and stays for a while after the last program, so that
-# the next one starts in a blink. A lock keeps callers that start at the same time in turn. The
+# program of its own with quiet streams, and stays for a while after the last program (30 s, or
+# WINESERVER_PERSIST seconds: CI keeps one server for the whole run and stops it at the end), so
+# that the next one starts in a blink. A lock keeps callers that start at the same time in turn. The
 # preparation's status is not passed on: a prefix or server that does not work fails the program.
 mkdir -p "$(dirname "$WINEPREFIX")"
 flock -o "$WINEPREFIX.lock" bash -c '
     [[ -f $WINEPREFIX/system.reg ]] || wineboot --init
-    if wineserver -p30; then
+    if wineserver -p"${WINESERVER_PERSIST:-30}"; then
         wine cmd /c exit
     fi' </dev/null >/dev/null 2>&1 || true
 if (($#)); then
