@@ -4,7 +4,8 @@
 # the machine's own installed with apt and run, when run as root; each tarball of statically
 # linked programs with tests/check_tarball.sh; given the programs of an x86-64 build, every
 # package's and every tarball's programs against them on all the compared dialogues, on the oldest
-# processor each claims; the Windows zip unpacked and run under Wine; the web site unpacked from
+# processor each claims; the Windows zip unpacked and run under Wine, its programs against them
+# with lines ended by CR LF; the web site unpacked from
 # either archive, the two alike, served by a plain static file server and run in headless Chromium.
 # This full check is the one to run before a release is published. With --sample, as in CI, each
 # tarball's programs are compared on a fixed sample that has every kind of dialogue: they are built
@@ -47,26 +48,34 @@ for tarball in rechenuebungen-*-linux-*.tar.gz; do
 done
 
 source "$tests/download_dialogues.sh"
-native=rechenuebungen_${version}_$(dpkg --print-architecture).deb
+own_package=rechenuebungen_${version}_$(dpkg --print-architecture).deb
 if ((EUID == 0)) && ! dpkg-query -W rechenuebungen >/dev/null 2>&1; then
-    echo "=== apt install ./$native"
-    apt-get install -y -q -o DPkg::Lock::Timeout=300 "./$native" >/dev/null
+    echo "=== apt install ./$own_package"
+    apt-get install -y -q -o DPkg::Lock::Timeout=300 "./$own_package" >/dev/null
     run_download_dialogues /usr/bin "" $'\n'
     [[ $(man -w -L de wechsel) == /usr/share/man/de/man1/wechsel.1.gz ]]
     apt-get remove -y -q -o DPkg::Lock::Timeout=300 rechenuebungen >/dev/null
     [[ ! -e /usr/bin/wechsel ]]
     echo "installed, ran the dialogues, found the German manual page, removed"
 else
-    echo "=== apt install ./$native: left out (needs root and no rechenuebungen installed)"
+    echo "=== apt install ./$own_package: left out (needs root and no rechenuebungen installed)"
 fi
 
-echo "=== rechenuebungen-$version-win64.zip"
-"$tests/check_windows_download.sh" "$project/tools/wine_run.sh" "$dist/rechenuebungen-$version-win64.zip"
-echo "unpacked programs ran their dialogues under Wine"
-
-echo "=== the web site"
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
+
+windows=rechenuebungen-$version-win64
+echo "=== $windows.zip"
+"$tests/check_windows_download.sh" "$project/tools/wine_run.sh" "$dist/$windows.zip"
+echo "unpacked programs ran their dialogues under Wine"
+if [[ -n $native ]]; then
+    echo "dialogues, lines ended by CR LF, against $native:"
+    unzip -q "$windows.zip" -d "$unpacked"
+    "$tests/compare_architectures.py" "$native" "$unpacked/$windows" 1000 \
+        --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
+fi
+
+echo "=== the web site"
 mkdir "$unpacked/tar" "$unpacked/zip"
 tar -xzf "rechenuebungen-$version-web.tar.gz" -C "$unpacked/tar"
 unzip -q "rechenuebungen-$version-web.zip" -d "$unpacked/zip"

@@ -6,7 +6,10 @@ standard error or exit status.
 Usage: compare_architectures.py NATIVE_BIN OTHER_BIN [generated dialogues per program]
            [--launcher "COMMAND ..."] [--suffix .exe] [--crlf]
 With --crlf the other programs get every line of input ended by CR LF, as a Windows console sends
-it, and must still write exactly what the native programs write for LF.
+it, and must still write exactly what the native programs write for LF. With --batch the launcher
+runs many dialogues in one start (web/run_wasi.mjs does, each in a fresh instance of the
+program): it is given --batch and a list file, a line per dialogue with the program, its input
+file and an output prefix, and leaves PREFIX.out, PREFIX.err and PREFIX.status.
 Example: compare_architectures.py build/release/bin build/aarch64/bin 1000
              --launcher "qemu-aarch64 -L /usr/aarch64-linux-gnu"
 """
@@ -15,8 +18,10 @@ import concurrent.futures
 import random
 import shlex
 import struct
+import os
 import subprocess
 import sys
+import tempfile
 
 WHOLE_ENTRIES = ["17", "5", "-17", "-5", "0", "3", "7", "-3", "-2147483648", "2147483647",
                  "-1", "1", "2147483648", "abc", "12abc", "0x1A", "2.5", "1e3", "- 12", "007"]
@@ -60,17 +65,48 @@ def run(command, text):
     return done.stdout, done.stderr, done.returncode
 
 
-def compare(arguments, program, text):
-    native = run([f"{arguments.native_bin}/{program}"], text)
+def other_input(arguments, text):
+    return text.replace("\n", "\r\n") if arguments.crlf else text
+
+
+def run_other(arguments, program, text, native):
     command = shlex.split(arguments.launcher) + [
         f"{arguments.other_bin}/{program}{arguments.suffix}"]
-    other_input = text.replace("\n", "\r\n") if arguments.crlf else text
-    other = run(command, other_input)
+    other = run(command, other_input(arguments, text))
     # The programs are deterministic, but a launcher's start can fail now and then (Wine's, with
     # no output at all): a difference counts when a second run shows it too.
     if other != native:
-        other = run(command, other_input)
-    return None if native == other else (program, text, native, other)
+        other = run(command, other_input(arguments, text))
+    return other
+
+
+def run_batch(arguments, cases):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(f"{folder}/list", "w", encoding="utf-8") as listing:
+            for index, (program, text) in enumerate(cases):
+                with open(f"{folder}/{index}.in", "wb") as given:
+                    given.write(other_input(arguments, text).encode())
+                listing.write(f"{arguments.other_bin}/{program}{arguments.suffix}\t"
+                              f"{folder}/{index}.in\t{folder}/{index}\n")
+        subprocess.run(shlex.split(arguments.launcher) + ["--batch", f"{folder}/list"],
+                       check=True, timeout=60 * len(cases))
+        results = []
+        for index in range(len(cases)):
+            with open(f"{folder}/{index}.out", "rb") as out, \
+                    open(f"{folder}/{index}.err", "rb") as err, \
+                    open(f"{folder}/{index}.status", encoding="utf-8") as status:
+                results.append((out.read(), err.read(), int(status.read())))
+        return results
+
+
+def run_others(arguments, cases, natives, pool):
+    if not arguments.batch:
+        return list(pool.map(lambda case, native: run_other(arguments, *case, native), cases,
+                             natives))
+    chunks = [cases[start::os.cpu_count()] for start in range(os.cpu_count())]
+    done = list(pool.map(lambda chunk: run_batch(arguments, chunk), chunks))
+    # Back in the order of the cases, which the chunks took in turn.
+    return [done[index % len(chunks)][index // len(chunks)] for index in range(len(cases))]
 
 
 def main():
@@ -81,11 +117,16 @@ def main():
     parser.add_argument("--launcher", default="")
     parser.add_argument("--suffix", default="")
     parser.add_argument("--crlf", action="store_true")
+    parser.add_argument("--batch", action="store_true")
     arguments = parser.parse_args()
     cases = list(dialogues(arguments.per_program))
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        results = list(pool.map(lambda case: compare(arguments, *case), cases))
-    differences = [result for result in results if result]
+        natives = list(pool.map(lambda case: run([f"{arguments.native_bin}/{case[0]}"], case[1]),
+                                cases))
+        others = run_others(arguments, cases, natives, pool)
+    differences = [(program, text, native, other)
+                   for (program, text), native, other in zip(cases, natives, others)
+                   if native != other]
     for program, text, native, other in differences[:10]:
         print(f"{program} {text!r}:\n  native {native!r}\n  other  {other!r}")
     print(f"{len(cases) - len(differences)} passed, {len(differences)} failed")
