@@ -3,10 +3,10 @@
 # each program unpacked from it, under qemu-user on the oldest processor the package claims, with
 # the C library of its architecture (the machine's own for its own architecture). With the
 # programs of an x86-64 build, also compares the unpacked programs' dialogues with theirs
-# (tests/compare_architectures.py).
-# Usage: check_package.sh PACKAGE.deb [X86_64_PROGRAMS]
+# (tests/compare_architectures.py: the fixed ones and, by default, 1000 generated ones per program).
+# Usage: check_package.sh PACKAGE.deb [X86_64_PROGRAMS [GENERATED_DIALOGUES_PER_PROGRAM]]
 set -euo pipefail
-deb=$1 native=${2:-}
+deb=$1 native=${2:-} generated=${3:-1000}
 echo "package: $deb"
 
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Architecture|Maintainer|Depends|Section|Description):'
@@ -56,6 +56,6 @@ run_download_dialogues "$root/usr/bin" "" $'\n' "${launcher[@]}"
 echo "unpacked programs ran their dialogues (${launcher[*]})"
 if [[ -n $native ]]; then
     echo "dialogues against $native:"
-    "$(dirname "$0")/compare_architectures.py" "$native" "$root/usr/bin" 1000 \
+    "$(dirname "$0")/compare_architectures.py" "$native" "$root/usr/bin" "$generated" \
         --launcher "${launcher[*]}"
 fi

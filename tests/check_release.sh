@@ -7,15 +7,17 @@
 # processor each claims; the Windows zip unpacked and run under Wine, its programs against them
 # with lines ended by CR LF; the web site unpacked from
 # either archive, the two alike, served by a plain static file server and run in headless Chromium.
-# This full check is the one to run before a release is published. With --sample, as in CI, each
-# tarball's programs are compared on a fixed sample that has every kind of dialogue: they are built
-# from the same code by the same compiler as the package's, which is compared in full.
+# This full check is the one to run before a release is published. With --sample, as in CI, the
+# programs that come from the same code and the same compiler as others compared in full are
+# compared on a fixed sample that has every kind of dialogue: each tarball's (its package's are
+# compared in full) and the amd64 package's (the x86-64 programs' own compiler).
 # Usage: tests/check_release.sh [--sample] build/dist [X86_64_PROGRAMS, such as build/release/bin]
 set -euo pipefail
-# Generated dialogues per program besides the fixed ones, which hold every kind of entry.
-tarball_dialogues=1000
+# Generated dialogues per program besides the fixed ones, which hold every kind of entry, for
+# the programs of a second build of the same compiler.
+second_build_dialogues=1000
 if [[ ${1:-} == --sample ]]; then
-    tarball_dialogues=50
+    second_build_dialogues=50
     shift
 fi
 dist=$(realpath "$1")
@@ -40,11 +42,13 @@ held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
 
 for package in rechenuebungen_*.deb; do
     echo "=== $package"
-    "$tests/check_package.sh" "$dist/$package" "$native"
+    generated=1000
+    [[ $package != *_amd64.deb ]] || generated=$second_build_dialogues
+    "$tests/check_package.sh" "$dist/$package" "$native" "$generated"
 done
 for tarball in rechenuebungen-*-linux-*.tar.gz; do
     echo "=== $tarball"
-    "$tests/check_tarball.sh" "$dist/$tarball" "$native" "$tarball_dialogues"
+    "$tests/check_tarball.sh" "$dist/$tarball" "$native" "$second_build_dialogues"
 done
 
 source "$tests/download_dialogues.sh"
