@@ -18,7 +18,6 @@ import concurrent.futures
 import random
 import shlex
 import struct
-import os
 import subprocess
 import sys
 import tempfile
@@ -89,7 +88,7 @@ def run_batch(arguments, cases):
                 listing.write(f"{arguments.other_bin}/{program}{arguments.suffix}\t"
                               f"{folder}/{index}.in\t{folder}/{index}\n")
         subprocess.run(shlex.split(arguments.launcher) + ["--batch", f"{folder}/list"],
-                       check=True, timeout=60 * len(cases))
+                       check=True, timeout=300)
         results = []
         for index in range(len(cases)):
             with open(f"{folder}/{index}.out", "rb") as out, \
@@ -103,10 +102,11 @@ def run_others(arguments, cases, natives, pool):
     if not arguments.batch:
         return list(pool.map(lambda case, native: run_other(arguments, *case, native), cases,
                              natives))
-    chunks = [cases[start::os.cpu_count()] for start in range(os.cpu_count())]
-    done = list(pool.map(lambda chunk: run_batch(arguments, chunk), chunks))
-    # Back in the order of the cases, which the chunks took in turn.
-    return [done[index % len(chunks)][index // len(chunks)] for index in range(len(cases))]
+    # A start for every hundred dialogues: a runtime that holds thousands of program instances
+    # at once (Node.js reserves address space for each one's memory) has been seen to stall.
+    chunks = [cases[start:start + 100] for start in range(0, len(cases), 100)]
+    return [result for done in pool.map(lambda chunk: run_batch(arguments, chunk), chunks)
+            for result in done]
 
 
 def main():
