@@ -8,6 +8,7 @@ import process from "node:process";
 
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const POLL_MS = 50;
+const SESSION_WAIT_MS = 60000;
 // The key under which WebDriver names an element.
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
@@ -194,9 +195,10 @@ class WebDriverPage {
             await this.#send("POST", "/frame/parent", {});
         }
         let size = { width, height };
-        for (let attempt = 0; attempt < 3; attempt++) {
+        for (let attempt = 0; attempt < 5; attempt++) {
+            const before = await this.evaluate(() => [innerWidth, innerHeight]);
             await this.#send("POST", "/window/rect", size);
-            const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+            const inner = await this.#resizedViewport(before);
             if (inner[0] === width && inner[1] === height) {
                 return;
             }
@@ -207,6 +209,23 @@ class WebDriverPage {
             size = { width: size.width + width - inner[0], height: size.height + height - inner[1] };
         }
         throw new Error(`the viewport cannot be made ${width} x ${height} px`);
+    }
+
+    // The viewport's size once a resize has reached the page, which on a busy machine comes a while
+    // after the window's own: other than before and the same at two polls in a row, or whatever it
+    // is after two seconds (a window already of the size asked for does not change).
+    async #resizedViewport(before) {
+        let last = before;
+        for (let polls = 0; polls < 2000 / POLL_MS; polls++) {
+            await sleep(POLL_MS);
+            const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+            const same = (a, b) => a[0] === b[0] && a[1] === b[1];
+            if (!same(inner, before) && same(inner, last)) {
+                return inner;
+            }
+            last = inner;
+        }
+        return last;
     }
 
     async screenshot({ path }) {
@@ -240,9 +259,9 @@ function sandboxEnvironment() {
     return { ...process.env, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" };
 }
 
-// Starts WebKitWebDriver (on a display, which MiniBrowser needs even unseen); gives a function
-// that opens a page in a new browser, and one that stops the driver.
-export async function startWebKit() {
+// Starts WebKitWebDriver (on a display, which MiniBrowser needs even unseen) and waits until it
+// answers.
+async function startDriver() {
     const port = await freePort();
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
         stdio: "ignore",
@@ -256,23 +275,46 @@ export async function startWebKit() {
             () => false,
         );
     }
-    const newPage = async () => {
-        const response = await fetch(`${origin}/session`, {
-            method: "POST",
-            body: JSON.stringify({
-                capabilities: {
-                    alwaysMatch: {
-                        "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
-                    },
+    return { driver, origin };
+}
+
+async function openSession(origin) {
+    const response = await fetch(`${origin}/session`, {
+        method: "POST",
+        body: JSON.stringify({
+            capabilities: {
+                alwaysMatch: {
+                    "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
                 },
-            }),
-        });
-        const { value } = await response.json();
-        if (!response.ok) {
-            throw new Error(`no WebKit session: ${value.message}`);
+            },
+        }),
+        signal: AbortSignal.timeout(SESSION_WAIT_MS),
+    });
+    const { value } = await response.json();
+    if (!response.ok) {
+        throw new Error(`no WebKit session: ${value.message}`);
+    }
+    return new WebDriverPage(`${origin}/session/${value.sessionId}`);
+}
+
+// Gives a function that opens a page in a new browser, and one that stops the driver. On a busy
+// machine the driver has been seen to wait for ever for a browser that never came: after
+// SESSION_WAIT_MS a new driver starts another, once.
+export async function startWebKit() {
+    let current = await startDriver();
+    const newPage = async () => {
+        try {
+            return await openSession(current.origin);
+        } catch (error) {
+            if (error.name !== "TimeoutError") {
+                throw error;
+            }
+            console.log(`!!! no WebKit browser within ${SESSION_WAIT_MS / 1000} s: a new driver`);
+            current.driver.kill();
+            current = await startDriver();
+            return openSession(current.origin);
         }
-        return new WebDriverPage(`${origin}/session/${value.sessionId}`);
     };
-    const stop = () => driver.kill();
+    const stop = () => current.driver.kill();
     return { newPage, stop };
 }
