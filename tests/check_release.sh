@@ -13,9 +13,10 @@
 # compared in full) and the amd64 package's (the x86-64 programs' own compiler).
 # Usage: tests/check_release.sh [--sample] build/dist [X86_64_PROGRAMS, such as build/release/bin]
 set -euo pipefail
-# Generated dialogues per program besides the fixed ones, which hold every kind of entry, for
-# the programs of a second build of the same compiler.
-second_build_dialogues=1000
+# Generated dialogues per program besides the fixed ones, which hold every kind of entry: for
+# every program, and for the programs of a second build of the same compiler.
+full_dialogues=1000
+second_build_dialogues=$full_dialogues
 if [[ ${1:-} == --sample ]]; then
     second_build_dialogues=50
     shift
@@ -42,7 +43,7 @@ held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
 
 for package in rechenuebungen_*.deb; do
     echo "=== $package"
-    generated=1000
+    generated=$full_dialogues
     [[ $package != *_amd64.deb ]] || generated=$second_build_dialogues
     "$tests/check_package.sh" "$dist/$package" "$native" "$generated"
 done
@@ -75,7 +76,7 @@ echo "unpacked programs ran their dialogues under Wine"
 if [[ -n $native ]]; then
     echo "dialogues, lines ended by CR LF, against $native:"
     unzip -q "$windows.zip" -d "$unpacked"
-    "$tests/compare_architectures.py" "$native" "$unpacked/$windows" 1000 \
+    "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$full_dialogues" \
         --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
 fi
 

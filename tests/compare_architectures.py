@@ -71,11 +71,12 @@ def other_input(arguments, text):
 def run_other(arguments, program, text, native):
     command = shlex.split(arguments.launcher) + [
         f"{arguments.other_bin}/{program}{arguments.suffix}"]
-    other = run(command, other_input(arguments, text))
+    given = other_input(arguments, text)
+    other = run(command, given)
     # The programs are deterministic, but a launcher's start can fail now and then (Wine's, with
     # no output at all): a difference counts when a second run shows it too.
     if other != native:
-        other = run(command, other_input(arguments, text))
+        other = run(command, given)
     return other
 
 

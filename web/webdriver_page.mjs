@@ -42,6 +42,7 @@ async function freePort() {
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const sameSize = (a, b) => a[0] === b[0] && a[1] === b[1];
 
 class Keyboard {
     #page;
@@ -219,8 +220,7 @@ class WebDriverPage {
         for (let polls = 0; polls < 2000 / POLL_MS; polls++) {
             await sleep(POLL_MS);
             const inner = await this.evaluate(() => [innerWidth, innerHeight]);
-            const same = (a, b) => a[0] === b[0] && a[1] === b[1];
-            if (!same(inner, before) && same(inner, last)) {
+            if (!sameSize(inner, before) && sameSize(inner, last)) {
                 return inner;
             }
             last = inner;
