@@ -6,7 +6,8 @@
 # package's and every tarball's programs against them on all the compared dialogues, on the oldest
 # processor each claims; the Windows zip unpacked and run under Wine, its programs against them
 # with lines ended by CR LF; the web site unpacked from
-# either archive, the two alike, served by a plain static file server and run in headless Chromium.
+# either archive, the two alike, served by a plain static file server and run in headless Chromium,
+# and served by Apache and nginx from the settings it brings (tests/check_web_servers.sh).
 # This full check is the one to run before a release is published. With --sample, as in CI, the
 # programs that come from the same code and the same compiler as others compared in full are
 # compared on a fixed sample that has every kind of dialogue: each tarball's (its package's are
@@ -86,3 +87,4 @@ tar -xzf "rechenuebungen-$version-web.tar.gz" -C "$unpacked/tar"
 unzip -q "rechenuebungen-$version-web.zip" -d "$unpacked/zip"
 diff -r "$unpacked/tar" "$unpacked/zip"
 node "$project/web/download_test.mjs" "$unpacked/tar/rechenuebungen-$version-web"
+"$tests/check_web_servers.sh" "$unpacked/tar/rechenuebungen-$version-web"

@@ -12,16 +12,16 @@
 // Usage: node web/browser_test.mjs chromium|firefox|webkit SITE_DIRECTORY OUTPUT_DIRECTORY
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import { argv, exit } from "node:process";
 import puppeteer from "puppeteer-core";
 import { CHROMIUM, CHROMIUM_ARGS } from "./chromium.mjs";
-import { startServer } from "./site_server.mjs";
+import { checkForeignScript } from "./foreign_script_check.mjs";
+import { AXE_PATH, startServer } from "./site_server.mjs";
 import { startWebKit } from "./webdriver_page.mjs";
 
 const [engineName, siteDirectory, outputDirectory] = argv.slice(2);
-const AXE = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const WAIT_MS = 15000;
 // The service worker waits 3 s for a silent network; the stored page must come well before this.
 const SILENCE_WAIT_MS = 8000;
@@ -45,7 +45,7 @@ const at = (text, column, entry) => text.padEnd(column) + entry;
 
 // Each dialogue: the keys typed, one step per prompt or pause, and the screen at the end, tabs
 // expanded to stops every 8 columns. A step's keys are typed once the screen shows its text.
-const DIALOGUES = [
+export const DIALOGUES = [
     {
         name: "teilung-backspace",
         program: "teilung",
@@ -230,7 +230,7 @@ const fieldColumn = (page) =>
         return Math.round((fieldLeft - left) / width);
     });
 
-async function checkDialogue(page, origin, dialogue) {
+export async function checkDialogue(page, origin, dialogue) {
     await open(page, origin, dialogue.program);
     await typeSteps(page, dialogue);
     await checkPause(page, dialogue);
@@ -680,7 +680,7 @@ async function checkNarrowest(page, origin) {
 async function checkAxe(page, origin) {
     const violations = [];
     const audit = async (where) => {
-        await page.addScriptTag({ path: AXE });
+        await page.addScriptTag({ url: `${origin}${AXE_PATH}` });
         const found = await page.evaluate(async () => (await window.axe.run(document)).violations);
         for (const violation of found) {
             const targets = violation.nodes.map((node) => node.target.join(" ")).join(", ");
@@ -761,7 +761,7 @@ const imageSize = (page, src, type) =>
     );
 
 // With the server gone, a reload shows the page and all three exercises run.
-async function checkOffline(page, server, engine) {
+export async function checkOffline(page, server, engine) {
     await visitAndCheckManifest(page, server, engine);
     await server.stop();
     await page.reload();
@@ -887,7 +887,7 @@ async function puppeteerEngine(options, cdp) {
     return { cdp, browser, newPage, close: () => browser.close() };
 }
 
-const ENGINES = {
+export const ENGINES = {
     chromium: () => puppeteerEngine({ executablePath: CHROMIUM, args: CHROMIUM_ARGS }, true),
     firefox: () =>
         puppeteerEngine({ browser: "firefox", executablePath: "/usr/bin/firefox-esr" }, false),
@@ -949,6 +949,7 @@ const CHECKS = [
     ["390 px: prompts whole", checkPromptsWhole],
     ["320 px: no sideways scrolling, no word broken", checkNarrowest],
     ["axe-core at 1280 and 360 px", checkAxe],
+    ["another origin's script, inline script, code from a string: refused", checkForeignScript],
     ["offline after one visit, manifest, icons, service worker", withOwnServer(checkOffline), true],
     ["a network that keeps silent", withOwnServer(checkSilentNetwork)],
 ];
@@ -998,4 +999,7 @@ async function main() {
     exit(results.failed === 0 ? 0 : 1);
 }
 
-await main();
+// Run, not imported by another test.
+if (import.meta.url === pathToFileURL(argv[1]).href) {
+    await main();
+}

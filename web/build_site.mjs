@@ -4,13 +4,16 @@
 // browsers keep it for good; references to it are rewritten; the style sheet is inlined into
 // index.html; the comments of scripts and style, which are for the sources' readers, are left
 // out; the service worker gets the list of files and the site's version; and every file is stored
-// beside it brotli- and gzip-compressed. The output depends on the inputs alone.
+// beside it brotli- and gzip-compressed. index.html gets its Content-Security-Policy, and the
+// settings for Apache (.htaccess) and nginx (nginx.conf) the same as a header. The output depends
+// on the inputs alone.
 // Usage: node web/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, extname, join } from "node:path";
 import { argv } from "node:process";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { headerPolicy, pagePolicy } from "./content_security_policy.mjs";
 import { ICONS } from "./icons.mjs";
 
 const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
@@ -63,13 +66,29 @@ const source = (name) => {
     return /\.(js|html)$/.test(name) ? withoutLineComments(text) : text;
 };
 
+const POLICY = "@CONTENT_SECURITY_POLICY@";
+
 function indexPage(renamed) {
-    return replaceOnce(
+    const page = replaceOnce(
         withHashedReferences(source("index.html"), renamed),
         '<link rel="stylesheet" href="style.css">',
         `<style>\n${withoutBlockComments(source("style.css"))}</style>`,
         "index.html",
     );
+    return replaceOnce(page, POLICY, pagePolicy(page), "index.html");
+}
+
+// The web servers' settings, beside the page, with its policy.
+function serverSettings(index) {
+    const policy = headerPolicy(pagePolicy(index));
+    const settings = (name) => {
+        const text = readFileSync(new URL(`server_settings/${name}`, import.meta.url), "utf8");
+        return Buffer.from(replaceOnce(text, POLICY, policy, name));
+    };
+    return new Map([
+        [".htaccess", settings("htaccess")],
+        ["nginx.conf", settings("nginx.conf")],
+    ]);
 }
 
 // The site's version follows index.html, which names every other file by its hash.
@@ -113,6 +132,9 @@ function write(path, bytes) {
 
 rmSync(siteDirectory, { recursive: true, force: true });
 const files = siteFiles();
+for (const [name, bytes] of serverSettings(files.get("index.html").toString())) {
+    write(join(siteDirectory, name), bytes);
+}
 for (const name of [...files.keys()].sort()) {
     const bytes = files.get(name);
     const path = join(siteDirectory, name);

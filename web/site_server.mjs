@@ -4,9 +4,10 @@
 import { createHash } from "node:crypto";
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
+import { createRequire } from "node:module";
 import { extname, join, normalize } from "node:path";
 
-const TYPES = {
+export const TYPES = {
     ".html": "text/html; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
@@ -51,10 +52,18 @@ const VIEWPORT_FRAME = `<!doctype html>
 </script>
 `;
 
+// axe-core for the test, from the site's origin: the page's policy lets no other script in.
+export const AXE_PATH = "/axe.min.js";
+const AXE = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
+
 async function answer(directory, request, response, note) {
     const path = decodeURIComponent(new URL(request.url, "http://site").pathname);
     if (path === "/viewport-frame.html") {
         response.writeHead(200, { "Content-Type": TYPES[".html"] }).end(VIEWPORT_FRAME);
+        return;
+    }
+    if (path === AXE_PATH) {
+        response.writeHead(200, { "Content-Type": TYPES[".js"] }).end(await readFile(AXE));
         return;
     }
     const relative = normalize(path.endsWith("/") ? `${path}index.html` : path);

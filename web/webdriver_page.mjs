@@ -2,7 +2,7 @@
 // WebDriver, which is all its driver speaks, behind the part of puppeteer's Page interface that
 // the test uses. Each page is a session of its own, a new browser with nothing stored.
 import { spawn, spawnSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import process from "node:process";
 
@@ -232,12 +232,18 @@ class WebDriverPage {
         writeFileSync(path, Buffer.from(await this.#send("GET", "/screenshot"), "base64"));
     }
 
-    addScriptTag({ path }) {
-        return this.evaluate((code) => {
-            const script = document.createElement("script");
-            script.textContent = code;
-            document.head.append(script);
-        }, readFileSync(path, "utf8"));
+    addScriptTag({ url }) {
+        return this.evaluate(
+            (address) =>
+                new Promise((resolve, reject) => {
+                    const script = document.createElement("script");
+                    script.src = address;
+                    script.onload = () => resolve();
+                    script.onerror = () => reject(new Error(`${address} did not load`));
+                    document.head.append(script);
+                }),
+            url,
+        );
     }
 
     on() {}

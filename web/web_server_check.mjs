@@ -1,0 +1,155 @@
+#!/usr/bin/env node
+// The site as a real web server gives it from the settings it brings (tests/check_web_servers.sh
+// starts the server): for every file of the site, asked for plainly, with brotli and with gzip
+// accepted, the answer's type, encoding, Vary, body and cache rule, and the page's policy and
+// nosniff; a line per file. Then the browser test's dialogues and its offline reload, with the
+// server stopped (by the process id in PID_FILE), in Chromium. With --bare, for a server that has
+// none of the modules the settings use: every file plain, with its type, whatever is accepted.
+// Usage: node web/web_server_check.mjs [--bare] NAME ORIGIN SITE_FOLDER PID_FILE
+import assert from "node:assert/strict";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { request } from "node:http";
+import { extname, join } from "node:path";
+import { argv, exit } from "node:process";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
+import { DIALOGUES, ENGINES, checkDialogue, checkOffline } from "./browser_test.mjs";
+import { headerPolicy } from "./content_security_policy.mjs";
+import { TYPES } from "./site_server.mjs";
+
+const bare = argv[2] === "--bare";
+const [name, origin, siteFolder, pidFile] = argv.slice(bare ? 3 : 2);
+const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
+const SETTINGS = new Set([".htaccess", "nginx.conf"]);
+const MEDIA_TYPES = { ...TYPES, ".txt": "text/plain" };
+// As a browser asks: the encodings and what it accepts.
+const ASKED = [
+    ["plain", null, ""],
+    ["br", "gzip, deflate, br", ".br"],
+    ["gzip", "gzip, deflate", ".gz"],
+];
+const DECODE = { br: brotliDecompressSync, gzip: gunzipSync };
+
+// The site's files, their compressed copies and the server settings left out.
+function siteFiles(folder, prefix = "") {
+    return readdirSync(join(folder, prefix), { withFileTypes: true })
+        .flatMap((entry) => {
+            const path = prefix + entry.name;
+            if (entry.isDirectory()) {
+                return siteFiles(folder, `${path}/`);
+            }
+            return /\.(br|gz)$/.test(path) || SETTINGS.has(path) ? [] : [path];
+        })
+        .sort();
+}
+
+const get = (path, acceptEncoding) =>
+    new Promise((resolve, reject) => {
+        const headers = acceptEncoding ? { "Accept-Encoding": acceptEncoding } : {};
+        request(`${origin}/${path}`, { headers }, (response) => {
+            const chunks = [];
+            response.on("data", (chunk) => chunks.push(chunk));
+            response.on("end", () => resolve({ response, body: Buffer.concat(chunks) }));
+            response.on("error", reject);
+        })
+            .on("error", reject)
+            .end();
+    });
+
+const mediaType = (value) => (value ?? "").split(";")[0].trim();
+
+// The headers the settings add to every answer for a file.
+function checkHeaders(headers, file, where, policy) {
+    const cache = HASHED.test(file) ? "public, max-age=31536000, immutable" : "no-cache";
+    assert.equal(headers["cache-control"], cache, `${where}: Cache-Control`);
+    assert.equal(headers["content-security-policy"], policy, `${where}: policy`);
+    assert.equal(headers["x-content-type-options"], "nosniff", `${where}: nosniff`);
+    if (existsSync(join(siteFolder, `${file}.gz`))) {
+        assert.match(headers.vary ?? "", /\bAccept-Encoding\b/i, `${where}: Vary`);
+    }
+    return cache;
+}
+
+// Checks the three answers for one file; gives what the line about it shows.
+async function checkFile(path, policy) {
+    const file = path === "" ? "index.html" : path;
+    const bytes = readFileSync(join(siteFolder, file));
+    const type = mediaType(MEDIA_TYPES[extname(file)]);
+    const sent = [];
+    let cache = "";
+    for (const [kind, accepted, suffix] of ASKED) {
+        const compressed = !bare && suffix !== "" && existsSync(join(siteFolder, file + suffix));
+        const { response, body } = await get(path, accepted);
+        const where = `${file}, ${kind}`;
+        assert.equal(response.statusCode, 200, where);
+        assert.equal(mediaType(response.headers["content-type"]), type, `${where}: type`);
+        const encoding = compressed ? kind : undefined;
+        assert.equal(response.headers["content-encoding"], encoding, `${where}: encoding`);
+        assert.ok((compressed ? DECODE[kind](body) : body).equals(bytes), `${where}: body`);
+        sent.push(`${kind} ${body.length}${compressed || kind === "plain" ? "" : " uncompressed"}`);
+        if (!bare) {
+            cache = `; ${checkHeaders(response.headers, file, where, policy)}`;
+        }
+    }
+    return `${path || "/"}: ${type}; ${sent.join(", ")} bytes${cache}`;
+}
+
+// Ends the server, as a network cut would, and waits until it refuses connections.
+async function stopServer() {
+    process.kill(Number(readFileSync(pidFile, "utf8")), "SIGTERM");
+    for (let waited = 0; waited < 100; waited++) {
+        const refused = await get("", null).then(
+            () => false,
+            () => true,
+        );
+        if (refused) {
+            return;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    throw new Error(`${name} did not stop`);
+}
+
+async function checkPage() {
+    const engine = await ENGINES.chromium();
+    try {
+        for (const dialogue of DIALOGUES) {
+            const { page, close } = await engine.newPage(false);
+            try {
+                await checkDialogue(page, origin, dialogue);
+            } finally {
+                await close();
+            }
+            console.log(`ok   ${name}: dialogue ${dialogue.name}`);
+        }
+        const { page, close } = await engine.newPage(true);
+        try {
+            await checkOffline(page, { origin, stop: stopServer }, engine);
+        } finally {
+            await close();
+        }
+        console.log(`ok   ${name}: offline after one visit, manifest, icons, service worker`);
+    } finally {
+        await engine.close();
+    }
+}
+
+async function main() {
+    const index = readFileSync(join(siteFolder, "index.html"), "utf8");
+    const pagePolicy = /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(index)[1];
+    const policy = headerPolicy(pagePolicy);
+    let failed = 0;
+    for (const path of ["", ...siteFiles(siteFolder)]) {
+        try {
+            console.log(`ok   ${name} ${await checkFile(path, policy)}`);
+        } catch (error) {
+            failed++;
+            console.log(`FAIL ${name} ${error.message}`);
+        }
+    }
+    if (failed === 0 && !bare) {
+        await checkPage();
+    }
+    exit(failed === 0 ? 0 : 1);
+}
+
+await main();
