@@ -11,7 +11,7 @@ import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { request } from "node:http";
 import { extname, join } from "node:path";
 import { argv, exit } from "node:process";
-import { brotliDecompressSync, gunzipSync } from "node:zlib";
+import { brotliDecompressSync, gunzipSync, inflateSync } from "node:zlib";
 import { DIALOGUES, ENGINES, checkDialogue, checkOffline } from "./browser_test.mjs";
 import { headerPolicy } from "./content_security_policy.mjs";
 import { TYPES } from "./site_server.mjs";
@@ -27,7 +27,7 @@ const ASKED = [
     ["br", "gzip, deflate, br", ".br"],
     ["gzip", "gzip, deflate", ".gz"],
 ];
-const DECODE = { br: brotliDecompressSync, gzip: gunzipSync };
+const DECODE = { br: brotliDecompressSync, gzip: gunzipSync, deflate: inflateSync };
 
 // The site's files, their compressed copies and the server settings left out.
 function siteFiles(folder, prefix = "") {
@@ -82,10 +82,14 @@ async function checkFile(path, policy) {
         const where = `${file}, ${kind}`;
         assert.equal(response.statusCode, 200, where);
         assert.equal(mediaType(response.headers["content-type"]), type, `${where}: type`);
-        const encoding = compressed ? kind : undefined;
-        assert.equal(response.headers["content-encoding"], encoding, `${where}: encoding`);
-        assert.ok((compressed ? DECODE[kind](body) : body).equals(bytes), `${where}: body`);
-        sent.push(`${kind} ${body.length}${compressed || kind === "plain" ? "" : " uncompressed"}`);
+        // A file without a compressed copy may be compressed by the server as it sends it.
+        const encoding = response.headers["content-encoding"];
+        if (compressed || bare || !accepted?.includes(encoding)) {
+            assert.equal(encoding, compressed ? kind : undefined, `${where}: encoding`);
+        }
+        assert.ok((encoding ? DECODE[encoding](body) : body).equals(bytes), `${where}: body`);
+        const how = encoding && !compressed ? ` ${encoding} by the server` : "";
+        sent.push(`${kind} ${body.length}${how}${encoding || kind === "plain" ? "" : " plain"}`);
         if (!bare) {
             cache = `; ${checkHeaders(response.headers, file, where, policy)}`;
         }
