@@ -4,8 +4,8 @@
 # module including the folder's nginx.conf, each from a configuration of its own on a free port
 # of the loopback interface, as an unprivileged user (nobody when this runs as root), serving a
 # copy of the folder. web/web_server_check.mjs checks every file's answers and runs the page's
-# dialogues and its offline reload through each in Chromium. The servers are stopped whatever
-# happens.
+# dialogues and its offline reload through each in Chromium; a server that fails leaves the
+# others checked. The servers are stopped whatever happens.
 # Usage: tests/check_web_servers.sh SITE_FOLDER
 set -euo pipefail
 site=$(realpath "$1")
@@ -15,6 +15,8 @@ project=$(realpath "$(dirname "$0")/..")
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=()
+failed=0
+# shellcheck disable=SC2317 # called by the trap
 stop_servers() {
     local pid
     for pid in "${pids[@]}"; do
@@ -24,6 +26,7 @@ stop_servers() {
     rm -rf "$work"
 }
 trap stop_servers EXIT
+trap 'exit 1' INT TERM HUP
 cp -R "$site" "$work/site"
 chmod -R a+rX "$work/site"
 run=()
@@ -94,14 +97,14 @@ EOF
 port=$(free_port)
 apache_config mpm_event authz_core dir mime >"$work/apache.conf"
 start apache /usr/sbin/apache2 -f "$work/apache.conf" -DFOREGROUND
-check apache --bare
+check apache --bare || failed=1
 kill "${pids[-1]}"
 wait "${pids[-1]}" || true
 port=$(free_port)
 apache_config mpm_event authz_core authz_host access_compat alias dir mime env setenvif filter \
     deflate negotiation reqtimeout rewrite headers expires >"$work/apache.conf"
 start apache /usr/sbin/apache2 -f "$work/apache.conf" -DFOREGROUND
-check apache
+check apache || failed=1
 
 # nginx with Debian's brotli module, loaded as its package loads it, and the folder's nginx.conf
 # included in the server block.
@@ -131,4 +134,5 @@ http {
 }
 EOF
 start nginx /usr/sbin/nginx -c "$work/nginx.conf" -e "$work/nginx/error.log"
-check nginx
+check nginx || failed=1
+exit "$failed"
