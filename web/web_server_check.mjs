@@ -3,8 +3,8 @@
 // starts the server): for every file of the site, asked for plainly, with brotli and with gzip
 // accepted, the answer's type, encoding, Vary, body and cache rule, and the page's policy and
 // nosniff; a line per file. Then the browser test's dialogues and its offline reload, with the
-// server stopped (by the process id in PID_FILE), in Chromium. With --bare, for a server that has
-// none of the modules the settings use: every file plain, with its type, whatever is accepted.
+// server stopped (by the process id in PID_FILE), in Chromium. With --bare, for an Apache without
+// mod_rewrite and mod_headers: every file plain, with its type, whatever is accepted.
 // Usage: node web/web_server_check.mjs [--bare] NAME ORIGIN SITE_FOLDER PID_FILE
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, readdirSync } from "node:fs";
