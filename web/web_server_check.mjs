@@ -142,7 +142,10 @@ async function main() {
     const pagePolicy = /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(index)[1];
     const policy = headerPolicy(pagePolicy);
     let failed = 0;
-    for (const path of ["", ...siteFiles(siteFolder)]) {
+    const seconds = (since) => ((performance.now() - since) / 1000).toFixed(1);
+    const start = performance.now();
+    const paths = ["", ...siteFiles(siteFolder)];
+    for (const path of paths) {
         try {
             console.log(`ok   ${name} ${await checkFile(path, policy)}`);
         } catch (error) {
@@ -150,8 +153,16 @@ async function main() {
             console.log(`FAIL ${name} ${error.message}`);
         }
     }
+    console.log(`${name}: ${paths.length} addresses asked for in ${seconds(start)} s`);
     if (failed === 0 && !bare) {
-        await checkPage();
+        const pageStart = performance.now();
+        try {
+            await checkPage();
+        } catch (error) {
+            failed++;
+            console.log(`FAIL ${name}: ${error.message}`);
+        }
+        console.log(`${name}: the page in Chromium in ${seconds(pageStart)} s`);
     }
     exit(failed === 0 ? 0 : 1);
 }
