@@ -19,7 +19,8 @@ failed=0
 # shellcheck disable=SC2317 # called by the trap
 stop_servers() {
     local pid
-    for pid in "${pids[@]}"; do
+    # The checks first, which would wait for a server no longer there.
+    for pid in $(printf '%s\n' "${pids[@]}" | tac); do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -54,10 +55,18 @@ start() {
     cat "$work/$name/error.log" >&2 || true
     return 1
 }
-check() {  # NAME [--bare]
-    echo "=== $1${2:+ $2}, http://127.0.0.1:$port/"
-    node "$project/web/web_server_check.mjs" ${2:+"$2"} "$1" "http://127.0.0.1:$port" \
-        "$work/site" "$work/$1/server.pid"
+# check NAME PORT [--bare]: the checks of the server started last, in the background,
+# into NAME.log.
+check() {
+    echo "=== $1${3:+ $3}, http://127.0.0.1:$2/" >"$work/$1.log"
+    node "$project/web/web_server_check.mjs" ${3:+"$3"} "$1" "http://127.0.0.1:$2" \
+        "$work/site" "$work/$1/server.pid" >>"$work/$1.log" 2>&1 &
+    pids+=($!)
+}
+# checked NAME: waits for the checks of the server and shows what they found.
+checked() {
+    wait "${pids[-1]}" || failed=1
+    cat "$work/$1.log"
 }
 
 # apache_config MODULE...: Apache with these modules and a folder whose .htaccess may set what
@@ -97,14 +106,15 @@ EOF
 port=$(free_port)
 apache_config mpm_event authz_core dir mime >"$work/apache.conf"
 start apache /usr/sbin/apache2 -f "$work/apache.conf" -DFOREGROUND
-check apache --bare || failed=1
-kill "${pids[-1]}"
-wait "${pids[-1]}" || true
+check apache "$port" --bare
+checked apache
+kill "${pids[-2]}"
+wait "${pids[-2]}" || true
 port=$(free_port)
 apache_config mpm_event authz_core authz_host access_compat alias dir mime env setenvif filter \
     deflate negotiation reqtimeout rewrite headers expires >"$work/apache.conf"
 start apache /usr/sbin/apache2 -f "$work/apache.conf" -DFOREGROUND
-check apache || failed=1
+apache_port=$port
 
 # nginx with Debian's brotli module, loaded as its package loads it, and the folder's nginx.conf
 # included in the server block.
@@ -134,5 +144,12 @@ http {
 }
 EOF
 start nginx /usr/sbin/nginx -c "$work/nginx.conf" -e "$work/nginx/error.log"
-check nginx || failed=1
+
+# Both servers' checks side by side: the browser's waits are most of their time.
+check apache "$apache_port"
+apache_check=${pids[-1]}
+check nginx "$port"
+wait "$apache_check" || failed=1
+cat "$work/apache.log"
+checked nginx
 exit "$failed"
