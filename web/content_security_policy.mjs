@@ -27,3 +27,7 @@ export function pagePolicy(page) {
 }
 
 export const headerPolicy = (policy) => `${policy}; frame-ancestors 'self'`;
+
+// The policy that a built page carries.
+export const policyInPage = (page) =>
+    /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page)[1];

@@ -1,11 +1,12 @@
 // A static file server for the site as its README.txt asks one to serve it: a file's brotli
 // or gzip form when the browser accepts it, hashed file names kept for a year, everything else
-// (index.html, the service worker) revalidated on every use.
+// (index.html, the service worker) revalidated on every use, the page's policy and nosniff.
 import { createHash } from "node:crypto";
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { extname, join, normalize } from "node:path";
+import { headerPolicy, policyInPage } from "./content_security_policy.mjs";
 
 export const TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -56,6 +57,16 @@ const VIEWPORT_FRAME = `<!doctype html>
 export const AXE_PATH = "/axe.min.js";
 const AXE = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 
+// The policy a server sends with the site in a directory, read once from its index.html.
+const policies = new Map();
+function policyOf(directory) {
+    if (!policies.has(directory)) {
+        const page = readFile(join(directory, "index.html"), "utf8");
+        policies.set(directory, page.then((text) => headerPolicy(policyInPage(text))));
+    }
+    return policies.get(directory);
+}
+
 async function answer(directory, request, response, note) {
     const path = decodeURIComponent(new URL(request.url, "http://site").pathname);
     if (path === "/viewport-frame.html") {
@@ -82,6 +93,8 @@ async function answer(directory, request, response, note) {
         "Cache-Control": HASHED.test(relative) ? "public, max-age=31536000, immutable" : "no-cache",
         ETag: tag,
         Vary: "Accept-Encoding",
+        "Content-Security-Policy": await policyOf(directory),
+        "X-Content-Type-Options": "nosniff",
     };
     if (encoding) {
         headers["Content-Encoding"] = encoding;

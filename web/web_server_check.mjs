@@ -13,7 +13,7 @@ import { extname, join } from "node:path";
 import { argv, exit } from "node:process";
 import { brotliDecompressSync, gunzipSync, inflateSync } from "node:zlib";
 import { DIALOGUES, ENGINES, checkDialogue, checkOffline } from "./browser_test.mjs";
-import { headerPolicy } from "./content_security_policy.mjs";
+import { headerPolicy, policyInPage } from "./content_security_policy.mjs";
 import { TYPES } from "./site_server.mjs";
 
 const bare = argv[2] === "--bare";
@@ -139,8 +139,7 @@ async function checkPage() {
 
 async function main() {
     const index = readFileSync(join(siteFolder, "index.html"), "utf8");
-    const pagePolicy = /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(index)[1];
-    const policy = headerPolicy(pagePolicy);
+    const policy = headerPolicy(policyInPage(index));
     let failed = 0;
     const seconds = (since) => ((performance.now() - since) / 1000).toFixed(1);
     const start = performance.now();
