@@ -1,6 +1,8 @@
 # shellcheck shell=bash
 # The Linux platforms of a release, for its scripts, read from cmake/linux_platforms.txt by the
-# names of its columns. Sourced.
+# names of its columns. Sourced; the table is found from where this file is, whatever the caller's
+# folder is later.
+linux_platforms_table=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../cmake/linux_platforms.txt")
 
 # linux_platforms [--where COLUMN=VALUE] COLUMN... prints, a line per platform, the columns named,
 # in the order named; with --where only the platforms whose COLUMN holds VALUE, failing when
@@ -24,7 +26,7 @@ linux_platforms() {
             }
             for (i = (where != "" ? 0 : 1); i <= count; i++)
                 if (!(names[i] in column)) {
-                    print "cmake/linux_platforms.txt has no column " names[i] > "/dev/stderr"
+                    print FILENAME " has no column " names[i] > "/dev/stderr"
                     failed = 1
                     exit
                 }
@@ -38,7 +40,7 @@ linux_platforms() {
             print line
         }
         END { exit failed || (where != "" && !found) }
-    ' "$(dirname "${BASH_SOURCE[0]}")/../cmake/linux_platforms.txt"
+    ' "$linux_platforms_table"
 }
 
 # linux_compilers prints the name of Debian's package of each platform's C++ compiler.
