@@ -15,7 +15,8 @@ dpkg-deb --field "$deb" Depends | grep -q '^libc6 (>= [0-9.]*)$' ||
 architecture=$(dpkg-deb --field "$deb" Architecture)
 [[ $(basename "$deb") == *_"$architecture".deb ]] || { echo "not named for $architecture"; exit 1; }
 source "$(dirname "$0")/../tools/linux_platforms.sh"
-read -r _ triplet qemu cpu _ < <(linux_platforms | grep "^$architecture ") ||
+read -r triplet qemu cpu \
+    < <(linux_platforms --where "architecture=$architecture" triplet qemu package_cpu) ||
     { echo "no way to run $architecture here"; exit 1; }
 libraries=/usr/$triplet
 [[ -d $libraries ]] || libraries=/

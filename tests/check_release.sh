@@ -32,7 +32,7 @@ sha256sum --check --quiet SHA256SUMS
 
 version=$(dpkg-deb --field rechenuebungen_*_amd64.deb Version)
 expected=$(
-    linux_platforms | while read -r architecture _ _ _ processor _; do
+    linux_platforms architecture tarball_processor | while read -r architecture processor; do
         echo "rechenuebungen_${version}_$architecture.deb"
         echo "rechenuebungen-$version-linux-$processor.tar.gz"
     done

@@ -12,7 +12,7 @@ tests=$(dirname "$(realpath "$0")")
 source "$tests/../tools/linux_platforms.sh"
 name=$(basename "$tarball" .tar.gz)
 processor=${name##*-linux-}
-read -r _ _ qemu _ _ cpu < <(linux_platforms | awk -v processor="$processor" '$5 == processor') ||
+read -r qemu cpu < <(linux_platforms --where "tarball_processor=$processor" qemu tarball_cpu) ||
     { echo "no platform has the processor $processor"; exit 1; }
 
 unpacked=$(mktemp -d)

@@ -15,6 +15,7 @@ Example: compare_architectures.py build/release/bin build/aarch64/bin 1000
 """
 import argparse
 import concurrent.futures
+import os
 import random
 import shlex
 import struct
@@ -120,6 +121,10 @@ def main():
     parser.add_argument("--crlf", action="store_true")
     parser.add_argument("--batch", action="store_true")
     arguments = parser.parse_args()
+    if not os.path.isdir(arguments.native_bin):
+        print(f"no native programs in {arguments.native_bin}: build them first "
+              "(cmake --workflow --preset release)")
+        return 1
     cases = list(dialogues(arguments.per_program))
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         natives = list(pool.map(lambda case: run([f"{arguments.native_bin}/{case[0]}"], case[1]),

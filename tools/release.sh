@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source=$PWD
 
 source tools/linux_platforms.sh
-mapfile -t compilers < <(linux_platforms | awk '{ print "g++-" $2 }' | sed 's/^g++-x86_64-linux-gnu$/g++/')
+mapfile -t compilers < <(linux_compilers)
 tools/install_missing.sh cmake ninja-build binutils dpkg-dev python3 git "${compilers[@]}" \
     g++-mingw-w64-x86-64 clang wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 \
     libclang-rt-14-dev-wasm32 binaryen nodejs
@@ -28,14 +28,14 @@ build() {
     cmake --build "build/$2"
 }
 roots=()
-while read -r architecture _ _ _ processor _; do
+while read -r architecture processor; do
     build dist-deb "dist-deb-$architecture" -DLINUX_PLATFORM="$architecture"
     cmake --build "build/dist-deb-$architecture" --target debian_package
     cp "build/dist-deb-$architecture"/rechenuebungen_*.deb "$dist/"
     build dist-tarball "dist-linux-$processor" -DLINUX_PLATFORM="$architecture"
     cp "build/dist-linux-$processor"/rechenuebungen-*.tar.gz "$dist/"
     roots+=("build/dist-deb-$architecture/debian_root" "build/dist-linux-$processor/archive_root")
-done < <(linux_platforms)
+done < <(linux_platforms architecture tarball_processor)
 for platform in win64 web; do
     build "dist-$platform" "dist-$platform"
 done
