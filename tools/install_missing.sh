@@ -28,4 +28,12 @@ for ((waited = 0; ; waited += 5)); do
     sleep 5
 done
 echo "$report"
+# The web servers among the packages are started by the tests on ports of their own, never by
+# their installation: where the machine has no policy forbidding it, one stands for the install.
+policy=/usr/sbin/policy-rc.d
+if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy"
+    chmod 755 "$policy"
+    trap 'rm -f "$policy"' EXIT
+fi
 apt-get install -y -q -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
