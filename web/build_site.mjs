@@ -4,26 +4,19 @@
 // browsers keep it for good; references to it are rewritten; the style sheet is inlined into
 // index.html; the comments of scripts and style, which are for the sources' readers, are left
 // out; the service worker gets the list of files and the site's version; and every file is stored
-// beside it brotli- and gzip-compressed. The output depends on the inputs alone.
+// beside it brotli- and gzip-compressed. The output depends on the inputs alone. The files are
+// those of the two directories: every .wasm program, and every file of the page's sources.
 // Usage: node web/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 import { createHash } from "node:crypto";
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, extname, join } from "node:path";
 import { argv } from "node:process";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { ICONS } from "./icons.mjs";
 
 const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
-const PROGRAMS = ["rechteck", "teilung", "wechsel"];
-// In an order in which each file comes after the files it names; the icons, drawn by icons.mjs,
-// come first.
-const PAGE_FILES = [
-    "manifest.webmanifest",
-    "console_transcript.js",
-    "line_discipline.js",
-    "wasi_process.js",
-    "console_page.js",
-];
+// The sources that keep their names or go into another file; every other one is hashed.
+const UNHASHED = new Set(["index.html", "style.css", "service_worker.js"]);
 
 const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
@@ -63,6 +56,25 @@ const source = (name) => {
     return /\.(js|html)$/.test(name) ? withoutLineComments(text) : text;
 };
 
+const names = (text, name) => text.includes(`"${name}"`) || text.includes(`"./${name}"`);
+
+// The sources to be hashed, each after the files it names, so that its references can be
+// rewritten to their hashed names.
+function hashedSources() {
+    const pending = readdirSync(sourceDirectory).filter((name) => !UNHASHED.has(name)).sort();
+    const ordered = [];
+    while (pending.length > 0) {
+        const next = pending.findIndex((name) =>
+            pending.every((other) => other === name || !names(source(name), other)),
+        );
+        if (next < 0) {
+            throw new Error(`the page's files name each other in a circle: ${pending.join(", ")}`);
+        }
+        ordered.push(...pending.splice(next, 1));
+    }
+    return ordered;
+}
+
 function indexPage(renamed) {
     return replaceOnce(
         withHashedReferences(source("index.html"), renamed),
@@ -90,14 +102,15 @@ function siteFiles() {
         renamed.set(path, name);
         files.set(name, bytes);
     };
-    for (const program of PROGRAMS) {
-        const bytes = readFileSync(join(programDirectory, `${program}.wasm`));
-        addHashed(`programs/${program}.wasm`, bytes);
+    const programs = readdirSync(programDirectory).filter((name) => name.endsWith(".wasm"));
+    for (const program of programs.sort()) {
+        addHashed(`programs/${program}`, readFileSync(join(programDirectory, program)));
     }
+    // The icons, drawn by icons.mjs, before the files that name them.
     for (const [name, draw] of ICONS) {
         addHashed(name, draw());
     }
-    for (const name of PAGE_FILES) {
+    for (const name of hashedSources()) {
         addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));
     }
     const index = indexPage(renamed);
