@@ -14,11 +14,11 @@ import tempfile
 # The programs' texts, from the file every test reads; nothing compiled left beside it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).with_name("support")))
-from dialogue_texts import output, refusal_output  # noqa: E402
+import dialogue_texts as texts  # noqa: E402
 
 
 def wechsel(first, second):
-    return output("wechsel", {"first": first, "second": second}).encode()
+    return texts.output("wechsel", {"first": first, "second": second}).encode()
 
 
 # Program, standard input, expected standard output, standard error and exit status.
@@ -28,12 +28,12 @@ CASES = [
     ("wechsel", b"3\r\n\x1a\r\n", wechsel(3, 0), b"", 0),
     ("wechsel", b"3\r\n\x1a8\r\n", wechsel(3, 0), b"", 0),
     ("teilung", b"17\r\n5\r\n",
-     output("teilung", {"dividend": 17, "divisor": 5, "quotient": 3, "remainder": 2}).encode(),
+     texts.output("teilung", {"dividend": 17, "divisor": 5, "quotient": 3, "remainder": 2}).encode(),
      b"", 0),
-    ("teilung", b"7\r\n0\r\n", refusal_output("teilung").encode(),
+    ("teilung", b"7\r\n0\r\n", texts.refusal_output("teilung").encode(),
      b"\r\nteilung: Division durch 0 ist nicht definiert\r\n", 1),
     ("rechteck", b"3\r\n4\r\n",
-     output("rechteck", {"area": 12, "perimeter": 14, "diagonal": 5}).encode(), b"", 0),
+     texts.output("rechteck", {"area": 12, "perimeter": 14, "diagonal": 5}).encode(), b"", 0),
 ]
 
 
