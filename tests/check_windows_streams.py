@@ -6,20 +6,19 @@ a pipe that nobody reads. The expected bytes are what the Linux programs write.
 Usage: check_windows_streams.py WINE_RUN RECHTECK.exe TEILUNG.exe WECHSEL.exe
 """
 import os
+import pathlib
 import subprocess
 import sys
 import tempfile
 
-PAUSE = b"\r\nUm weiterzumachen, press any key..."
-WECHSEL_PROMPTS = b"Eingabe der 1. Zahl:\tEingabe der 2. Zahl:\t\r\n"
-TEILUNG_PROMPTS = b"Eingabe einer natuerlichen Zahl:\t\tEingabe einer weiteren natuerlichen Zahl:\t\r\n"
+# The programs' texts, from the file every test reads; nothing compiled left beside it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(pathlib.Path(__file__).with_name("support")))
+import dialogue_texts as texts  # noqa: E402
 
 
 def wechsel(first, second):
-    return (WECHSEL_PROMPTS +
-            b"Die 1. Zahl lautet %d, die zweite Zahl lautet %d\r\n\r\n" % (first, second) +
-            b"Die 1. Zahl lautet nun %d, die zweite Zahl lautet %d\r\n\r\n" % (second, first) +
-            PAUSE[2:])
+    return texts.output("wechsel", {"first": first, "second": second}).encode()
 
 
 # Program, standard input, expected standard output, standard error and exit status.
@@ -29,13 +28,12 @@ CASES = [
     ("wechsel", b"3\r\n\x1a\r\n", wechsel(3, 0), b"", 0),
     ("wechsel", b"3\r\n\x1a8\r\n", wechsel(3, 0), b"", 0),
     ("teilung", b"17\r\n5\r\n",
-     TEILUNG_PROMPTS + b"5 ist in 17 3-mal enthalten. Der Rest der Division betraegt: 2\r\n" + PAUSE,
+     texts.output("teilung", {"dividend": 17, "divisor": 5, "quotient": 3, "remainder": 2}).encode(),
      b"", 0),
-    ("teilung", b"7\r\n0\r\n", TEILUNG_PROMPTS + PAUSE[2:],
+    ("teilung", b"7\r\n0\r\n", texts.refusal_output("teilung").encode(),
      b"\r\nteilung: Division durch 0 ist nicht definiert\r\n", 1),
     ("rechteck", b"3\r\n4\r\n",
-     b"Eingabe der Laenge des Rechtecks:\tEingabe der Breite des Rechtecks:\t\r\n\r\n"
-     b"Flaeche = 12, Umfang = 14\r\nund die Diagonale = 5" + PAUSE, b"", 0),
+     texts.output("rechteck", {"area": 12, "perimeter": 14, "diagonal": 5}).encode(), b"", 0),
 ]
 
 

@@ -166,8 +166,8 @@ TEST(WechselAtConsole, ByteTwentySixEndsTheInputAndThePauseAtOnce) {
 }
 
 TEST(TeilungAtConsole, ControlDForTheDivisorIsNamedAsNoNumberRead) {
-    const std::string first = "Eingabe einer natuerlichen Zahl:\t\t";
-    const std::string second = "Eingabe einer weiteren natuerlichen Zahl:\t";
+    const std::string& first = teilung_dialogue::kDividendPrompt;
+    const std::string& second = teilung_dialogue::kDivisorPrompt;
     PtySession session(TEILUNG_PATH);
     session.read_until(first);
     session.type("17\n");

@@ -13,6 +13,7 @@
 #include "dialogue.hpp"
 #include "io/byte_source.hpp"
 #include "io/text_output.hpp"
+#include "support/dialogue_texts.hpp"
 #include "support/scripted_source.hpp"
 
 namespace console {
@@ -67,13 +68,15 @@ TEST(DialogueReads, AskFor512BytesEveryTime) {
 }
 
 TEST(DialogueWrites, EachPieceOfADivisionGoesOutInOneWrite) {
+    using test_support::teilung_dialogue::kDividendPrompt;
+    using test_support::teilung_dialogue::kDivisorPrompt;
     ScriptedSource source({"17\n5\n\n"});
     WriteRecorder output;
     Dialogue dialogue(source, output.fd(), output.fd());
     std::int32_t dividend = 0;
     std::int32_t divisor = 0;
-    dialogue.prompt_then_read("Eingabe einer natuerlichen Zahl:\t\t", dividend);
-    dialogue.prompt_then_read("Eingabe einer weiteren natuerlichen Zahl:\t", divisor);
+    dialogue.prompt_then_read(kDividendPrompt, dividend);
+    dialogue.prompt_then_read(kDivisorPrompt, divisor);
     dialogue.end_line();
     dialogue.write(divisor);
     dialogue.write(" ist in ");
@@ -85,21 +88,22 @@ TEST(DialogueWrites, EachPieceOfADivisionGoesOutInOneWrite) {
     dialogue.end_line();
     dialogue.closing_pause();
     EXPECT_EQ(output.writes(),
-              (Writes{"Eingabe einer natuerlichen Zahl:\t\t",
-                      "Eingabe einer weiteren natuerlichen Zahl:\t", "\r\n", "5", " ist in ", "17",
-                      " ", "3", "-mal enthalten. Der Rest der Division betraegt: ", "2", "\r\n",
-                      "\r\n", "Um weiterzumachen, press any key..."}));
+              (Writes{kDividendPrompt, kDivisorPrompt, "\r\n", "5", " ist in ", "17", " ", "3",
+                      "-mal enthalten. Der Rest der Division betraegt: ", "2", "\r\n", "\r\n",
+                      test_support::kClosingMessage}));
 }
 
 TEST(DialogueWrites, EachPieceOfRectangleMeasuresAndTheReportGoesOutInOneWrite) {
+    using test_support::rechteck_dialogue::kLengthPrompt;
+    using test_support::rechteck_dialogue::kWidthPrompt;
     ScriptedSource source({"1e39\n2.5\n\n"});
     WriteRecorder output;
     WriteRecorder error;
     Dialogue dialogue(source, output.fd(), error.fd());
     float length = 0.0F;
     float width = 0.0F;
-    dialogue.prompt_then_read("Eingabe der Laenge des Rechtecks:\t", length);
-    dialogue.prompt_then_read("Eingabe der Breite des Rechtecks:\t", width);
+    dialogue.prompt_then_read(kLengthPrompt, length);
+    dialogue.prompt_then_read(kWidthPrompt, width);
     dialogue.report("pow: OVERFLOW error");
     dialogue.write("\n\nFlaeche = ");
     dialogue.write(length);
@@ -108,10 +112,9 @@ TEST(DialogueWrites, EachPieceOfRectangleMeasuresAndTheReportGoesOutInOneWrite) 
     dialogue.write("\nund die Diagonale = ");
     dialogue.write(1.41421356F);
     dialogue.closing_pause();
-    EXPECT_EQ(output.writes(),
-              (Writes{"Eingabe der Laenge des Rechtecks:\t", "Eingabe der Breite des Rechtecks:\t",
-                      "\r\n\r\nFlaeche = ", "+INF", ", Umfang = ", "5", "\r\nund die Diagonale = ",
-                      "1.41421", "\r\n", "Um weiterzumachen, press any key..."}));
+    EXPECT_EQ(output.writes(), (Writes{kLengthPrompt, kWidthPrompt, "\r\n\r\nFlaeche = ", "+INF",
+                                       ", Umfang = ", "5", "\r\nund die Diagonale = ", "1.41421",
+                                       "\r\n", test_support::kClosingMessage}));
     EXPECT_EQ(error.writes(), Writes{"\r\npow: OVERFLOW error\r\n"});
 }
 

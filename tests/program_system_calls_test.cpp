@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/dialogue_texts.hpp"
+
 namespace console {
 namespace {
 
@@ -85,11 +87,12 @@ TEST_F(ProgramSystemCalls, EachPieceOfADivisionGoesOutInOneWrite) {
          first_groups(traced_calls(TEILUNG_PATH, "write", "17\n5\n\n"), write_to_output)) {
         writes.push_back(unescaped(escaped));
     }
+    using test_support::teilung_dialogue::kDividendPrompt;
+    using test_support::teilung_dialogue::kDivisorPrompt;
     EXPECT_EQ(writes, (std::vector<std::string>{
-                          "Eingabe einer natuerlichen Zahl:\t\t",
-                          "Eingabe einer weiteren natuerlichen Zahl:\t", "\r\n", "5", " ist in ",
-                          "17", " ", "3", "-mal enthalten. Der Rest der Division betraegt: ", "2",
-                          "\r\n", "\r\n", "Um weiterzumachen, press any key..."}));
+                          kDividendPrompt, kDivisorPrompt, "\r\n", "5", " ist in ", "17", " ", "3",
+                          "-mal enthalten. Der Rest der Division betraegt: ", "2", "\r\n", "\r\n",
+                          test_support::kClosingMessage}));
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 // out; the service worker gets the list of files and the site's version; and every file is stored
 // beside it brotli- and gzip-compressed. index.html gets its Content-Security-Policy, and the
 // settings for Apache (.htaccess) and nginx (nginx.conf) the same as a header. The output depends
-// on the inputs alone.
+// on the inputs alone. The files are those of the two directories: every .wasm program, and every
+// file of the page's sources.
 // Usage: node web/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 import { createHash } from "node:crypto";
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, extname, join } from "node:path";
 import { argv } from "node:process";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
@@ -17,16 +18,8 @@ import { headerPolicy, pagePolicy } from "./content_security_policy.mjs";
 import { ICONS } from "./icons.mjs";
 
 const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
-const PROGRAMS = ["rechteck", "teilung", "wechsel"];
-// In an order in which each file comes after the files it names; the icons, drawn by icons.mjs,
-// come first.
-const PAGE_FILES = [
-    "manifest.webmanifest",
-    "console_transcript.js",
-    "line_discipline.js",
-    "wasi_process.js",
-    "console_page.js",
-];
+// The sources that keep their names or go into another file; every other one is hashed.
+const UNHASHED = new Set(["index.html", "style.css", "service_worker.js"]);
 
 const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
@@ -67,6 +60,25 @@ const source = (name) => {
 };
 
 const POLICY = "@CONTENT_SECURITY_POLICY@";
+
+const names = (text, name) => text.includes(`"${name}"`) || text.includes(`"./${name}"`);
+
+// The sources to be hashed, each after the files it names, so that its references can be
+// rewritten to their hashed names.
+function hashedSources() {
+    const pending = readdirSync(sourceDirectory).filter((name) => !UNHASHED.has(name)).sort();
+    const ordered = [];
+    while (pending.length > 0) {
+        const next = pending.findIndex((name) =>
+            pending.every((other) => other === name || !names(source(name), other)),
+        );
+        if (next < 0) {
+            throw new Error(`the page's files name each other in a circle: ${pending.join(", ")}`);
+        }
+        ordered.push(...pending.splice(next, 1));
+    }
+    return ordered;
+}
 
 function indexPage(renamed) {
     const page = replaceOnce(
@@ -109,14 +121,15 @@ function siteFiles() {
         renamed.set(path, name);
         files.set(name, bytes);
     };
-    for (const program of PROGRAMS) {
-        const bytes = readFileSync(join(programDirectory, `${program}.wasm`));
-        addHashed(`programs/${program}.wasm`, bytes);
+    const programs = readdirSync(programDirectory).filter((name) => name.endsWith(".wasm"));
+    for (const program of programs.sort()) {
+        addHashed(`programs/${program}`, readFileSync(join(programDirectory, program)));
     }
+    // The icons, drawn by icons.mjs, before the files that name them.
     for (const [name, draw] of ICONS) {
         addHashed(name, draw());
     }
-    for (const name of PAGE_FILES) {
+    for (const name of hashedSources()) {
         addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));
     }
     const index = indexPage(renamed);

@@ -1,9 +1,10 @@
-// How the tests start Debian's Chromium: headless, as root without its sandbox, with nothing that
-// reaches out to the closed network. Where /dev/shm is missing or not writable (some containers),
-// Chromium is told to keep its shared memory in /tmp instead, and says so.
+// How the tests start Debian's Chromium, every one of them: headless, as root without its sandbox,
+// with nothing that reaches out to the closed network. Where /dev/shm is missing or not writable
+// (some containers), Chromium is told to keep its shared memory in /tmp instead, and says so.
 import { accessSync, constants } from "node:fs";
+import puppeteer from "puppeteer-core";
 
-export const CHROMIUM = "/usr/bin/chromium";
+const CHROMIUM = "/usr/bin/chromium";
 
 function sharedMemoryWritable() {
     try {
@@ -19,7 +20,7 @@ if (sharedMemory.length > 0) {
     console.log("!!! /dev/shm is not writable here: Chromium keeps its shared memory in /tmp");
 }
 
-export const CHROMIUM_ARGS = [
+const ARGS = [
     "--no-sandbox",
     "--disable-gpu",
     "--disable-quic",
@@ -29,3 +30,12 @@ export const CHROMIUM_ARGS = [
     "--disable-sync",
     ...sharedMemory,
 ];
+
+export const launchChromium = () =>
+    puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
+
+// For Lighthouse, which starts the browser itself: its path and command line.
+export const LIGHTHOUSE_CHROMIUM = {
+    path: CHROMIUM,
+    flags: ["--headless=new", ...ARGS].join(" "),
+};

@@ -1,21 +1,19 @@
 #!/usr/bin/env node
 // The web site as its download gives it: the folder served as it is by Python's static file
 // server, one dialogue of wechsel typed in headless Chromium, and every file the page asks for
-// delivered.
+// delivered, with no script error on the page.
 // Usage: node web/download_test.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import { argv } from "node:process";
-import puppeteer from "puppeteer-core";
-import { CHROMIUM, CHROMIUM_ARGS } from "./chromium.mjs";
+import { launchChromium } from "./chromium.mjs";
 import { startServer } from "./static_server.mjs";
+import { TEXTS, prompts, results, screenOf } from "./test/dialogue_texts.mjs";
 
 const siteFolder = argv[2];
 const WAIT_MS = 20000;
-const EXPECTED = [
-    "Die 1. Zahl lautet 3, die zweite Zahl lautet 8",
-    "Die 1. Zahl lautet nun 8, die zweite Zahl lautet 3",
-    "Um weiterzumachen, press any key...",
-];
+// The download's dialogue of wechsel: its lines after the prompts, in order.
+const { input, values } = TEXTS.programs.wechsel.download;
+const EXPECTED = screenOf(results("wechsel", values)).filter((line) => line !== "");
 
 const pageText = (page) =>
     page.evaluate(() => document.body.innerText.replaceAll("\u00a0", " "));
@@ -30,11 +28,7 @@ async function waitForText(page, wanted) {
 
 async function main() {
     const { server, origin } = await startServer(siteFolder);
-    const browser = await puppeteer.launch({
-        executablePath: CHROMIUM,
-        headless: true,
-        args: CHROMIUM_ARGS,
-    });
+    const browser = await launchChromium();
     try {
         const page = await browser.newPage();
         const failed = [];
@@ -44,16 +38,19 @@ async function main() {
             }
         });
         page.on("requestfailed", (request) => failed.push(`failed ${request.url()}`));
+        const errors = [];
+        page.on("pageerror", (error) => errors.push(error.message));
         await page.goto(`${origin}/#wechsel`);
-        await waitForText(page, "Eingabe der 1. Zahl:");
+        await waitForText(page, prompts("wechsel")[0].trimEnd());
         // The keys go to the page's input field, which holds the focus when a program starts.
         await page.evaluate(() => {
             if (!document.activeElement || document.activeElement === document.body) {
                 document.querySelector("input, textarea")?.focus();
             }
         });
-        for (const key of ["3", "Enter", "8", "Enter"]) {
-            await page.keyboard.press(key);
+        for (const line of input) {
+            await page.keyboard.type(line);
+            await page.keyboard.press("Enter");
         }
         await waitForText(page, EXPECTED.at(-1));
         const text = await pageText(page);
@@ -64,6 +61,7 @@ async function main() {
             from = at + line.length;
         }
         assert.deepEqual(failed, [], "requests that failed");
+        assert.deepEqual(errors, [], "script errors on the page");
         console.log("the downloaded site ran a dialogue of wechsel in Chromium");
     } finally {
         await browser.close();

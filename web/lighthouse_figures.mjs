@@ -11,7 +11,7 @@ import { dirname, join } from "node:path";
 import { argv, env } from "node:process";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { CHROMIUM, CHROMIUM_ARGS } from "./chromium.mjs";
+import { LIGHTHOUSE_CHROMIUM } from "./chromium.mjs";
 import { startServer } from "./site_server.mjs";
 
 const [siteDirectory, outputDirectory] = argv.slice(2);
@@ -34,9 +34,9 @@ async function judge(url) {
             "--output=json",
             "--output-path=stdout",
             `--only-categories=${CATEGORIES.join(",")}`,
-            `--chrome-flags=--headless=new ${CHROMIUM_ARGS.join(" ")}`,
+            `--chrome-flags=${LIGHTHOUSE_CHROMIUM.flags}`,
         ],
-        { env: { ...env, CHROME_PATH: CHROMIUM }, maxBuffer: 64 * 1024 * 1024 },
+        { env: { ...env, CHROME_PATH: LIGHTHOUSE_CHROMIUM.path }, maxBuffer: 64 * 1024 * 1024 },
     );
     const report = JSON.parse(stdout);
     if (report.runtimeError) {

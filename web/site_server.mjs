@@ -22,9 +22,22 @@ const ENCODINGS = [
     ["gzip", ".gz"],
 ];
 
-// The page with a note in its head, as a new version of the site would differ from the old.
-const withNote = (page, note) =>
-    Buffer.from(page.replace("<head>", `<head>\n<meta name="site-note" content="${note}">`));
+// A script of the test's own that keeps the page's script errors in pageErrors, for a browser
+// driver that reports none (classic WebDriver). It runs before the page's own scripts.
+const ERROR_RECORDER = `globalThis.pageErrors = [];
+addEventListener("error", (event) => pageErrors.push(event.message));
+addEventListener("unhandledrejection", (event) => pageErrors.push(\`unhandled: \${event.reason}\`));
+`;
+
+// The page with what the test adds to its head: the error recorder, and a note, as a new version
+// of the site would differ from the old.
+function withAdditions(page, { note, recordErrors }) {
+    const added = [
+        ...(recordErrors ? ['<script src="/page-errors.js"></script>'] : []),
+        ...(note ? [`<meta name="site-note" content="${note}">`] : []),
+    ];
+    return Buffer.from(page.replace("<head>", ["<head>", ...added].join("\n")));
+}
 
 async function readEncoded(path, accepted) {
     for (const [encoding, suffix] of ENCODINGS) {
@@ -67,7 +80,10 @@ function policyOf(directory) {
     return policies.get(directory);
 }
 
-async function answer(directory, request, response, note) {
+// What the test adds to the site.
+const TEST_FILES = new Set(["/viewport-frame.html", "/page-errors.js", AXE_PATH]);
+
+async function answer(directory, request, response, additions) {
     const path = decodeURIComponent(new URL(request.url, "http://site").pathname);
     if (path === "/viewport-frame.html") {
         response.writeHead(200, { "Content-Type": TYPES[".html"] }).end(VIEWPORT_FRAME);
@@ -77,6 +93,10 @@ async function answer(directory, request, response, note) {
         response.writeHead(200, { "Content-Type": TYPES[".js"] }).end(await readFile(AXE));
         return;
     }
+    if (path === "/page-errors.js" && additions.recordErrors) {
+        response.writeHead(200, { "Content-Type": TYPES[".js"] }).end(ERROR_RECORDER);
+        return;
+    }
     const relative = normalize(path.endsWith("/") ? `${path}index.html` : path);
     const type = TYPES[extname(relative)];
     if (relative.includes("..") || !type) {
@@ -84,8 +104,9 @@ async function answer(directory, request, response, note) {
         return;
     }
     const file = join(directory, relative);
-    const { body, encoding } = note && relative === "/index.html"
-        ? { body: withNote(await readFile(file, "utf8"), note), encoding: null }
+    const added = additions.note || additions.recordErrors;
+    const { body, encoding } = added && relative === "/index.html"
+        ? { body: withAdditions(await readFile(file, "utf8"), additions), encoding: null }
         : await readEncoded(file, request.headers["accept-encoding"] ?? "");
     const tag = `"${createHash("sha256").update(body).digest("hex").slice(0, 20)}"`;
     const headers = {
@@ -106,8 +127,8 @@ async function answer(directory, request, response, note) {
     response.writeHead(200, headers).end(request.method === "HEAD" ? undefined : body);
 }
 
-function answerOrFail(directory, request, response, note) {
-    answer(directory, request, response, note).catch(() => {
+function answerOrFail(directory, request, response, additions) {
+    answer(directory, request, response, additions).catch(() => {
         if (!response.headersSent) {
             response.writeHead(404);
         }
@@ -119,20 +140,23 @@ function answerOrFail(directory, request, response, note) {
 // (headers included), a function that stops it, closing open connections too, as a network cut
 // would, and one that holds the requests whose path matches a pattern unanswered, as a network
 // that connects and then says nothing does, until the release it gives is called, and one that
-// puts a note into the page's head, for a new version of the site.
-export async function startServer(directory) {
+// puts a note into the page's head, for a new version of the site. With recordErrors, the page
+// keeps its script errors in pageErrors (see ERROR_RECORDER).
+export async function startServer(directory, { recordErrors = false } = {}) {
     const sockets = new Set();
     const held = { pattern: null, requests: [] };
-    let note = null;
+    const additions = { note: null, recordErrors };
     const server = createServer((request, response) => {
-        if (held.pattern?.test(new URL(request.url, "http://site").pathname)) {
-            held.requests.push(() => answerOrFail(directory, request, response, note));
+        const path = new URL(request.url, "http://site").pathname;
+        // The test's own files are never held: the page waits for its error recorder.
+        if (held.pattern?.test(path) && !TEST_FILES.has(path)) {
+            held.requests.push(() => answerOrFail(directory, request, response, additions));
         } else {
-            answerOrFail(directory, request, response, note);
+            answerOrFail(directory, request, response, additions);
         }
     });
     const setPageNote = (text) => {
-        note = text;
+        additions.note = text;
     };
     const hold = (pattern) => {
         held.pattern = pattern;

@@ -12,9 +12,12 @@ import { request } from "node:http";
 import { extname, join } from "node:path";
 import { argv, exit } from "node:process";
 import { brotliDecompressSync, gunzipSync, inflateSync } from "node:zlib";
-import { DIALOGUES, ENGINES, checkDialogue, checkOffline } from "./browser_test.mjs";
 import { headerPolicy, policyInPage } from "./content_security_policy.mjs";
 import { TYPES } from "./site_server.mjs";
+import { checks as dialogueChecks } from "./test/dialogues.mjs";
+import { ENGINES, missing } from "./test/engines.mjs";
+import { DIALOGUES } from "./test/fixtures.mjs";
+import { checks as offlineChecks } from "./test/offline.mjs";
 
 const bare = argv[2] === "--bare";
 const [name, origin, siteFolder, pidFile] = argv.slice(bare ? 3 : 2);
@@ -113,25 +116,37 @@ async function stopServer() {
     throw new Error(`${name} did not stop`);
 }
 
-async function checkPage() {
-    const engine = await ENGINES.chromium();
+// The browser test's dialogues and its offline reload, each on a fresh page, through this server.
+const PAGE_CHECKS = [
+    ...dialogueChecks.filter((check) => DIALOGUES.some((dialogue) => dialogue.name === check.name)),
+    offlineChecks.find((check) => check.name.startsWith("offline")),
+];
+
+async function runPageCheck(engine, check) {
+    const { page, close } = await engine.newPage(check.ownContext);
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
     try {
-        for (const dialogue of DIALOGUES) {
-            const { page, close } = await engine.newPage(false);
-            try {
-                await checkDialogue(page, origin, dialogue);
-            } finally {
-                await close();
-            }
-            console.log(`ok   ${name}: dialogue ${dialogue.name}`);
+        await check.run({
+            page,
+            origin,
+            can: (capability) => !missing("chromium", [capability]),
+            withServer: (run) => run({ origin, stop: stopServer }),
+            screenshot: async () => {},
+        });
+    } finally {
+        await close();
+    }
+    assert.deepEqual(errors, [], "script errors on the page");
+}
+
+async function checkPage() {
+    const engine = await ENGINES.chromium.launch();
+    try {
+        for (const check of PAGE_CHECKS) {
+            await runPageCheck(engine, check);
+            console.log(`ok   ${name}: ${check.name}`);
         }
-        const { page, close } = await engine.newPage(true);
-        try {
-            await checkOffline(page, { origin, stop: stopServer }, engine);
-        } finally {
-            await close();
-        }
-        console.log(`ok   ${name}: offline after one visit, manifest, icons, service worker`);
     } finally {
         await engine.close();
     }

@@ -1,6 +1,9 @@
 // WebKit for the browser test: WebKitGTK's MiniBrowser driven by WebKitWebDriver over classic
 // WebDriver, which is all its driver speaks, behind the part of puppeteer's Page interface that
-// the test uses. Each page is a session of its own, a new browser with nothing stored.
+// the test uses (PAGE_MEMBERS; any other member throws). Each page is a session of its own, a new
+// browser with nothing stored. Classic WebDriver reports no events: the page's script errors are
+// those the test server's recorder (site_server.mjs) keeps in the page, collected before the page
+// is left and when it closes.
 import { spawn, spawnSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { createServer } from "node:net";
@@ -41,6 +44,39 @@ async function freePort() {
     return port;
 }
 
+// The members of puppeteer's Page that this page has, as far as the test uses them.
+const PAGE_MEMBERS = new Set([
+    "$",
+    "$eval",
+    "addScriptTag",
+    "click",
+    "close",
+    "evaluate",
+    "goto",
+    "keyboard",
+    "on",
+    "reload",
+    "screenshot",
+    "setViewport",
+    "waitForFunction",
+]);
+
+// The page as the test sees it: a member beyond PAGE_MEMBERS is an error, not undefined. (A
+// promise resolved with the page asks for "then", which it has not.)
+const strictPage = (page) =>
+    new Proxy(page, {
+        get(target, name) {
+            if (PAGE_MEMBERS.has(name)) {
+                const member = target[name];
+                return typeof member === "function" ? member.bind(target) : member;
+            }
+            if (name === "then" || typeof name === "symbol") {
+                return undefined;
+            }
+            throw new Error(`the WebKit page has no ${String(name)} (see PAGE_MEMBERS)`);
+        },
+    });
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const sameSize = (a, b) => a[0] === b[0] && a[1] === b[1];
 
@@ -79,6 +115,7 @@ class WebDriverPage {
     #session;
     // The width and height of a viewport narrower than the window can be made, or null.
     #frame = null;
+    #errorListeners = [];
     keyboard = new Keyboard(this);
 
     constructor(session) {
@@ -107,6 +144,7 @@ class WebDriverPage {
     // A page of the site in a narrow viewport is shown in a frame of the test server's page, and
     // the commands go to that frame.
     async goto(url) {
+        await this.#collectErrors();
         if (!this.#frame || !url.startsWith("http")) {
             await this.#send("POST", "/url", { url });
             return;
@@ -119,8 +157,9 @@ class WebDriverPage {
         await this.waitForFunction(() => document.readyState === "complete");
     }
 
-    reload() {
-        return this.#send("POST", "/refresh", {});
+    async reload() {
+        await this.#collectErrors();
+        await this.#send("POST", "/refresh", {});
     }
 
     async evaluate(fn, ...args) {
@@ -192,6 +231,7 @@ class WebDriverPage {
     // below the window's least is given to a frame.
     async setViewport({ width, height }) {
         if (this.#frame) {
+            await this.#collectErrors();
             this.#frame = null;
             await this.#send("POST", "/frame/parent", {});
         }
@@ -246,10 +286,29 @@ class WebDriverPage {
         );
     }
 
-    on() {}
+    on(event, listener) {
+        if (event !== "pageerror") {
+            throw new Error(`the WebKit page reports no ${event} events`);
+        }
+        this.#errorListeners.push(listener);
+    }
 
-    close() {
-        return this.#send("DELETE", "");
+    // The errors the page recorded since the last time, given to the pageerror listeners.
+    async #collectErrors() {
+        const errors = await this.evaluate(() => globalThis.pageErrors?.splice(0) ?? []);
+        for (const message of errors) {
+            for (const listener of this.#errorListeners) {
+                listener(new Error(message));
+            }
+        }
+    }
+
+    async close() {
+        try {
+            await this.#collectErrors();
+        } finally {
+            await this.#send("DELETE", "");
+        }
     }
 }
 
@@ -300,7 +359,7 @@ async function openSession(origin) {
     if (!response.ok) {
         throw new Error(`no WebKit session: ${value.message}`);
     }
-    return new WebDriverPage(`${origin}/session/${value.sessionId}`);
+    return strictPage(new WebDriverPage(`${origin}/session/${value.sessionId}`));
 }
 
 // Gives a function that opens a page in a new browser, and one that stops the driver. On a busy

@@ -1,36 +1,79 @@
-// What the three programs write, written out from the rules of their dialogues: the prompts, the
-// result texts and the closing pause. The programs write every newline as "\r\n"; a terminal
-// shows that as "\r\r\n", so the builders take the line end as seen.
+// What the three programs write, built from their texts in dialogue_texts.json (as constants of
+// the generated dialogue_texts_data.hpp): the prompts, the result lines and the closing pause. The
+// programs write every newline as "\r\n"; a terminal shows that as "\r\r\n", so the builders take
+// the line end as seen.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "dialogue_texts_data.hpp"
 
 namespace test_support {
 
 // A line end as the programs write it.
-inline const std::string kLineEnd = "\r\n";
+inline const std::string kLineEnd{texts::kLineEnd};
 
 // The closing message alone, as it stands on the screen while the pause waits.
-inline const std::string kClosingMessage = "Um weiterzumachen, press any key...";
+inline const std::string kClosingMessage{texts::kClosing};
 
 // Everything the closing pause writes: its own line end, then the closing message.
 inline std::string closing_pause(const std::string& line_end = kLineEnd) {
     return line_end + kClosingMessage;
 }
 
+// A text with each {name} in it replaced by the value given for that name.
+inline std::string fill(std::string_view text,
+                        std::initializer_list<std::pair<std::string_view, std::string>> values) {
+    std::string result{text};
+    for (const auto& [name, value] : values) {
+        std::string placeholder{"{"};
+        placeholder.append(name).append("}");
+        for (auto at = result.find(placeholder); at != std::string::npos;
+             at = result.find(placeholder, at + value.size())) {
+            result.replace(at, placeholder.size(), value);
+        }
+    }
+    return result;
+}
+
+// The result lines, each after a line end, filled from values, then the closing pause.
+template <typename Lines>
+std::string result_lines(const Lines& lines,
+                         std::initializer_list<std::pair<std::string_view, std::string>> values,
+                         const std::string& line_end) {
+    std::string result;
+    for (const auto line : lines) {
+        result += line_end + fill(line, values);
+    }
+    return result + closing_pause(line_end);
+}
+
+template <typename Prompts>
+std::string joined(const Prompts& prompts) {
+    std::string result;
+    for (const auto prompt : prompts) {
+        result += prompt;
+    }
+    return result;
+}
+
 namespace rechteck_dialogue {
 
-inline const std::string kLengthPrompt = "Eingabe der Laenge des Rechtecks:\t";
-inline const std::string kWidthPrompt = "Eingabe der Breite des Rechtecks:\t";
-inline const std::string kPrompts = kLengthPrompt + kWidthPrompt;
+inline const std::string kLengthPrompt{texts::rechteck::prompts[0]};
+inline const std::string kWidthPrompt{texts::rechteck::prompts[1]};
+inline const std::string kPrompts = joined(texts::rechteck::prompts);
 // The math error report on standard error, for an infinite side.
 inline const std::string kOverflowReport = "\r\npow: OVERFLOW error\r\n";
 
 // The result text after the prompts, then the closing pause right below the diagonal.
 inline std::string results(const std::string& area, const std::string& perimeter,
                            const std::string& diagonal, const std::string& line_end = kLineEnd) {
-    return line_end + line_end + "Flaeche = " + area + ", Umfang = " + perimeter + line_end +
-           "und die Diagonale = " + diagonal + closing_pause(line_end);
+    return result_lines(texts::rechteck::results,
+                        {{"area", area}, {"perimeter", perimeter}, {"diagonal", diagonal}},
+                        line_end);
 }
 
 // Standard output of a whole run.
@@ -43,19 +86,21 @@ inline std::string output(const std::string& area, const std::string& perimeter,
 
 namespace teilung_dialogue {
 
-inline const std::string kDividendPrompt = "Eingabe einer natuerlichen Zahl:\t\t";
-inline const std::string kDivisorPrompt = "Eingabe einer weiteren natuerlichen Zahl:\t";
-inline const std::string kPrompts = kDividendPrompt + kDivisorPrompt;
+inline const std::string kDividendPrompt{texts::teilung::prompts[0]};
+inline const std::string kDivisorPrompt{texts::teilung::prompts[1]};
+inline const std::string kPrompts = joined(texts::teilung::prompts);
 
 inline std::string sentence(const std::string& divisor, const std::string& dividend,
                             const std::string& quotient, const std::string& remainder) {
-    return divisor + " ist in " + dividend + " " + quotient +
-           "-mal enthalten. Der Rest der Division betraegt: " + remainder;
+    return fill(texts::teilung::sentence, {{"divisor", divisor},
+                                           {"dividend", dividend},
+                                           {"quotient", quotient},
+                                           {"remainder", remainder}});
 }
 
 // The result sentence on a line of its own after the prompts, then the closing pause.
 inline std::string results(const std::string& sentence, const std::string& line_end = kLineEnd) {
-    return line_end + sentence + line_end + closing_pause(line_end);
+    return result_lines(texts::teilung::results, {{"sentence", sentence}}, line_end);
 }
 
 // Standard output of a whole run with a result sentence.
@@ -77,16 +122,14 @@ inline std::string refusal_report(const std::string& message) {
 
 namespace wechsel_dialogue {
 
-inline const std::string kFirstPrompt = "Eingabe der 1. Zahl:\t";
-inline const std::string kSecondPrompt = "Eingabe der 2. Zahl:\t";
-inline const std::string kPrompts = kFirstPrompt + kSecondPrompt;
+inline const std::string kFirstPrompt{texts::wechsel::prompts[0]};
+inline const std::string kSecondPrompt{texts::wechsel::prompts[1]};
+inline const std::string kPrompts = joined(texts::wechsel::prompts);
 
 // Both sentences after the prompts, the numbers as entered and then swapped, and the pause.
 inline std::string results(const std::string& first, const std::string& second,
                            const std::string& line_end = kLineEnd) {
-    return line_end + "Die 1. Zahl lautet " + first + ", die zweite Zahl lautet " + second +
-           line_end + line_end + "Die 1. Zahl lautet nun " + second + ", die zweite Zahl lautet " +
-           first + line_end + closing_pause(line_end);
+    return result_lines(texts::wechsel::results, {{"first", first}, {"second", second}}, line_end);
 }
 
 // Standard output of a whole run.

@@ -59,7 +59,7 @@ const attempt = (page, foreignUrl) =>
         };
     }, foreignUrl);
 
-export async function checkForeignScript(page, origin) {
+async function checkForeignScript({ page, origin }) {
     const foreign = await startForeignServer();
     try {
         const answer = await fetch(foreign.url);
@@ -92,3 +92,12 @@ export async function checkForeignScript(page, origin) {
         await foreign.stop();
     }
 }
+
+export const checks = [
+    {
+        name: "another origin's script, inline script, code from a string: refused",
+        run: checkForeignScript,
+        // The refusals this check provokes, which an engine may report as script errors.
+        expectedErrors: /Content-Security-Policy|Content Security Policy/,
+    },
+];

@@ -1,0 +1,153 @@
+// The programs' dialogues typed at the console with a keyboard: the screen they leave, the closing
+// pause, a restart, the end of input, an interrupt, and keys typed while a program still loads.
+import assert from "node:assert/strict";
+import { prompts, screenOf } from "./dialogue_texts.mjs";
+import {
+    CLOSING,
+    DIALOGUES,
+    FINAL_END,
+    INTERRUPTED,
+    PAUSE_HOLD_MS,
+    RECHTECK,
+    prompt,
+} from "./fixtures.mjs";
+import {
+    open,
+    restartShown,
+    screen,
+    sleep,
+    statusText,
+    type,
+    typeSteps,
+    waitForEnd,
+    waitForScreenText,
+} from "./page.mjs";
+
+// The closing pause keeps waiting through time and keys without Enter; Enter ends it, and an
+// Enter more leaves the result where it is.
+async function checkPause(page, dialogue) {
+    await sleep(PAUSE_HOLD_MS);
+    await type(page, ["x"]);
+    await sleep(PAUSE_HOLD_MS);
+    assert.equal(await restartShown(page), false, "the pause ended without Enter");
+    assert.match(await statusText(page), /läuft/);
+    await type(page, ["Enter"]);
+    await waitForEnd(page);
+    assert.match(await statusText(page), /ist beendet\.$/);
+    const expected = [...dialogue.screen];
+    expected[expected.length - 1] += "x";
+    assert.deepEqual(await screen(page), expected);
+    await type(page, ["Enter", "Enter"]);
+    await sleep(PAUSE_HOLD_MS);
+    assert.deepEqual(await screen(page), expected, "an Enter after the end changed the screen");
+    assert.match(await statusText(page), /ist beendet\.$/);
+}
+
+async function runDialogue(page, origin, dialogue) {
+    await open(page, origin, dialogue.program);
+    await typeSteps(page, dialogue);
+    await checkPause(page, dialogue);
+}
+
+// Holds the download of a program at the server while run() goes on, then lets it through.
+async function withProgramHeld(site, program, run) {
+    const held = site.hold(new RegExp(`^/programs/${program}\\.[0-9a-f]+\\.wasm$`));
+    try {
+        await run(async () => {
+            assert.ok(held.seen(), "the program's download was not seen");
+            held.release();
+        });
+    } finally {
+        held.release();
+    }
+}
+
+export const checks = [
+    ...DIALOGUES.map((dialogue) => ({
+        name: dialogue.name,
+        run: async ({ page, origin, screenshot }) => {
+            await runDialogue(page, origin, dialogue);
+            await screenshot(dialogue.name);
+        },
+    })),
+    {
+        // Restart runs the program afresh on a cleared console.
+        name: "restart",
+        run: async ({ page, origin }) => {
+            await runDialogue(page, origin, RECHTECK);
+            await page.click("#restart");
+            await waitForScreenText(page, prompt("rechteck", 0));
+            assert.equal(await restartShown(page), false);
+            const lines = await screen(page);
+            assert.equal(lines.length, 1, "the console was not cleared for the new run");
+            assert.equal(await page.evaluate(() => document.activeElement.id), "line");
+        },
+    },
+    {
+        name: "rechteck, Ctrl-Z then Enter ends the input for good",
+        run: async ({ page, origin }) => {
+            await open(page, origin, FINAL_END.program);
+            await typeSteps(page, FINAL_END);
+            await waitForEnd(page);
+            assert.deepEqual(await screen(page), FINAL_END.screen);
+        },
+    },
+    {
+        // Ctrl-C stops a program that waits for input, as a console's interrupt does.
+        name: "wechsel, Ctrl-C stops the program",
+        run: async ({ page, origin }) => {
+            await open(page, origin, "wechsel");
+            await waitForScreenText(page, prompt("wechsel", 0));
+            await type(page, ["4", "Control+KeyC"]);
+            await waitForEnd(page);
+            assert.deepEqual(await screen(page), INTERRUPTED);
+            assert.match(await statusText(page), /beendet \(Status 130\)/);
+        },
+    },
+    {
+        // Another exercise chosen while the first one's program is still loading starts at once,
+        // and the first one, loaded later, writes nothing into it.
+        name: "another exercise chosen while one loads",
+        run: async ({ page, origin, site }) => {
+            await page.goto("about:blank");
+            await withProgramHeld(site, "rechteck", async (release) => {
+                await page.goto(`${origin}/#rechteck`);
+                await page.waitForFunction(
+                    () => document.getElementById("status").textContent !== "",
+                );
+                await page.evaluate(() => {
+                    location.hash = "#wechsel";
+                });
+                await waitForScreenText(page, prompt("wechsel", 0));
+                await release();
+                await type(page, ["3", "Enter", "8", "Enter"]);
+                await waitForScreenText(page, CLOSING);
+                const [first, second] = prompts("wechsel");
+                assert.deepEqual(
+                    (await screen(page)).slice(0, 2),
+                    screenOf(first, "3\n", second, "8"),
+                );
+            });
+        },
+    },
+    {
+        // Lines typed while the program still loads reach it in order once it runs.
+        name: "lines typed while the program loads",
+        run: async ({ page, origin, site }) => {
+            await page.goto("about:blank");
+            await withProgramHeld(site, "rechteck", async (release) => {
+                await page.goto(`${origin}/#rechteck`);
+                await page.waitForFunction(
+                    () => document.getElementById("status").textContent !== "",
+                );
+                await type(page, ["3", "Enter", "4", "Enter"]);
+                await release();
+                await waitForScreenText(page, CLOSING);
+                const lines = await screen(page);
+                const echoed = lines.slice(0, 2);
+                assert.deepEqual(echoed, ["3", "4"], "the typed lines are not echoed first");
+                assert.ok(lines.includes(RECHTECK.screen[4]), lines.join("\n"));
+            });
+        },
+    },
+];

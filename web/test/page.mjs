@@ -1,0 +1,108 @@
+// What the checks do with the page: read the console's screen, wait for its text, type keys as a
+// keyboard does or as a phone's does.
+import { CLOSING, WAIT_MS } from "./fixtures.mjs";
+import { expandTabs } from "./dialogue_texts.mjs";
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The console's lines as they stand: the transcript, then the open line with the field's text;
+// tabs expanded, trailing blanks and empty last lines left out.
+export async function screen(page) {
+    const lines = await page.evaluate(() => [
+        ...[...document.querySelectorAll("#transcript > div")].map((line) => line.textContent),
+        document.getElementById("prompt").textContent + document.getElementById("line").value,
+    ]);
+    const shown = lines.map((line) => expandTabs(line).trimEnd());
+    while (shown.length > 0 && shown.at(-1) === "") {
+        shown.pop();
+    }
+    return shown;
+}
+
+export async function waitForScreenText(page, text) {
+    await page.waitForFunction(
+        (wanted) => document.getElementById("console").textContent.includes(wanted),
+        { timeout: WAIT_MS, polling: "mutation" },
+        text,
+    );
+}
+
+// Keys by puppeteer's names; "Control+KeyD" holds the modifier down around the key.
+export async function type(page, keys) {
+    for (const key of keys) {
+        const [modifier, name] = key.includes("+") ? key.split("+") : [null, key];
+        if (modifier) {
+            await page.keyboard.down(modifier);
+        }
+        await page.keyboard.press(name);
+        if (modifier) {
+            await page.keyboard.up(modifier);
+        }
+    }
+}
+
+export const statusText = (page) => page.$eval("#status", (element) => element.textContent);
+export const restartShown = (page) => page.$eval("#restart", (element) => !element.hidden);
+export const fieldValue = (page) => page.$eval("#line", (field) => field.value);
+export const focusedId = (page) => page.evaluate(() => document.activeElement.id);
+
+export async function waitForEnd(page) {
+    await page.waitForFunction(() => !document.getElementById("restart").hidden, {
+        timeout: WAIT_MS,
+    });
+}
+
+export async function open(page, origin, program) {
+    await page.goto("about:blank");
+    await page.goto(`${origin}/#${program}`);
+}
+
+// Types the dialogue's steps into a page that runs its program.
+export async function typeSteps(page, dialogue, typeKeys = type) {
+    for (const step of dialogue.steps) {
+        await waitForScreenText(page, step.after);
+        await typeKeys(page, step.keys);
+    }
+    await waitForScreenText(page, CLOSING);
+}
+
+// The path of a phone's keyboard: the field is tapped, text is inserted without key events, and
+// the console's buttons are tapped for Enter and the control keys.
+export async function tap(page, selector) {
+    await (await page.$(selector)).tap();
+}
+
+const BUTTONS = {
+    Enter: "#send-line",
+    "Control+KeyD": "#end-input",
+    "Control+KeyC": "#interrupt",
+};
+
+export async function typeByPhone(page, keys) {
+    await tap(page, "#line");
+    for (const key of keys) {
+        if (key === "Backspace") {
+            await page.evaluate(() => {
+                const field = document.getElementById("line");
+                field.value = field.value.slice(0, -1);
+            });
+        } else if (BUTTONS[key]) {
+            await tap(page, BUTTONS[key]);
+        } else {
+            await page.keyboard.sendCharacter(key);
+        }
+    }
+}
+
+// The column at which the field stands, from the console's left edge, in characters.
+export const fieldColumn = (page) =>
+    page.evaluate(() => {
+        const probe = document.createElement("span");
+        probe.textContent = "0".repeat(10);
+        document.getElementById("prompt").after(probe);
+        const width = probe.getBoundingClientRect().width / 10;
+        probe.remove();
+        const left = document.getElementById("transcript").getBoundingClientRect().left;
+        const fieldLeft = document.getElementById("line").getBoundingClientRect().left;
+        return Math.round((fieldLeft - left) / width);
+    });
