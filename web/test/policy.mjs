@@ -98,6 +98,6 @@ export const checks = [
         name: "another origin's script, inline script, code from a string: refused",
         run: checkForeignScript,
         // The refusals this check provokes, which an engine may report as script errors.
-        expectedErrors: /Content-Security-Policy|Content Security Policy/,
+        expectedErrors: /^Content-Security-Policy: /,
     },
 ];
