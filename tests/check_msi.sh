@@ -29,14 +29,22 @@ installed=$WINEPREFIX/drive_c/$folder/Rechenuebungen
 menus() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/Rechenuebungen'; }
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
-msiexec() {  # ACTION MSI [EXPECTED STATUS]
-    local status=0
-    "$wine_run" msiexec "$1" "$(winepath -w "$2" 2>/dev/null)" /qn </dev/null || status=$?
-    ((status == ${3:-0})) || fail "msiexec $1 $(basename "$2") ended with $status"
+# msiexec ACTION MSI [EXPECTED STATUS]: a failure shows the end of Windows Installer's log. A
+# status reaches Linux as its last 8 bits.
+msiexec() {
+    local status=0 log=$work/msiexec.log
+    "$wine_run" msiexec "$1" "$(winepath -w "$2" 2>/dev/null)" /qn /l*v \
+        "$(winepath -w "$log" 2>/dev/null)" </dev/null || status=$?
+    if ((status != ${3:-0} % 256)); then
+        grep -a -i -E 'error|return value 3|DETECTED =' "$log" | tail -n 20 || true
+        fail "msiexec $1 $(basename "$2") ended with $status"
+    fi
 }
 # Every trace of ours in the machine's registry (as regedit exports it) and on the disk.
 traces() {
+    rm -f "$work/machine.reg"
     "$wine_run" regedit /E "$(winepath -w "$work/machine.reg" 2>/dev/null)" HKEY_LOCAL_MACHINE
+    [[ -s $work/machine.reg ]] || fail "regedit exported no registry"
     iconv -f UTF-16LE -t UTF-8 "$work/machine.reg" | tr -d '\r' |
         grep -i -e rechenuebungen -e "${product//[\{\}]/}" | sort -u || true
     find "$installed" 2>/dev/null || true
@@ -63,6 +71,7 @@ grep -E 'DisplayName|DisplayVersion|Publisher|HelpLink' <<<"$entry"
 "$project/tests/compare_architectures.py" "$native" "$installed" "$generated" \
     --launcher "$wine_run" --suffix .exe --crlf
 
+[[ $(traces) == *"${product//[\{\}]/}"* ]] || fail "the registry export does not show the installation"
 echo "--- upgrade from 0.0.1, then a downgrade refused"
 msiexec /x "$msi"
 [[ -z $(traces) ]] || fail "msiexec /x left traces"

@@ -6,7 +6,8 @@
 # package's and every tarball's programs against them on all the compared dialogues, on the oldest
 # processor each claims; each Windows zip's programs checked for their imports and the oldest
 # Windows they claim, unpacked and run under Wine (the 32-bit ones where this machine runs i386
-# programs), against them with lines ended by CR LF; the web site unpacked from
+# programs), against them with lines ended by CR LF, and each installer package installed,
+# upgraded and removed under Wine (tests/check_msi.sh); the web site unpacked from
 # either archive, the two alike, served by a plain static file server and run in headless Chromium.
 # This full check is the one to run before a release is published. With --sample, as in CI, the
 # programs that come from the same code and the same compiler as others compared in full are
@@ -87,6 +88,10 @@ for platform in win64 win32; do
         echo "dialogues, lines ended by CR LF, against $native:"
         "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$full_dialogues" \
             --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
+        # The package installs the zip's programs, which the check compares byte for byte: their
+        # dialogues, compared in full above, on the fixed ones, which hold every kind of entry.
+        echo "=== $windows.msi"
+        "$tests/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0
     fi
 done
 
