@@ -12,7 +12,9 @@
 # This full check is the one to run before a release is published. With --sample, as in CI, the
 # programs that come from the same code and the same compiler as others compared in full are
 # compared on a fixed sample that has every kind of dialogue: each tarball's (its package's are
-# compared in full) and the amd64 package's (the x86-64 programs' own compiler).
+# compared in full), the amd64 package's (the x86-64 programs' own compiler) and the 32-bit
+# Windows zip's (the same g++ for i686 with x87 arithmetic as the i386 package's, compared in
+# full, and the Windows io layer of the 64-bit zip's, compared in full).
 # Usage: tests/check_release.sh [--sample] build/dist [X86_64_PROGRAMS, such as build/release/bin]
 set -euo pipefail
 # Generated dialogues per program besides the fixed ones, which hold every kind of entry: for
@@ -86,7 +88,9 @@ for platform in win64 win32; do
     echo "unpacked programs ran their dialogues under Wine"
     if [[ -n $native ]]; then
         echo "dialogues, lines ended by CR LF, against $native:"
-        "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$full_dialogues" \
+        generated=$full_dialogues
+        [[ $platform != win32 ]] || generated=$second_build_dialogues
+        "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$generated" \
             --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
         # The package installs the zip's programs, which the check compares byte for byte: their
         # dialogues, compared in full above, on the fixed ones, which hold every kind of entry.
