@@ -40,7 +40,8 @@ msiexec() {
         fail "msiexec $1 $(basename "$2") ended with $status"
     fi
 }
-# Every trace of ours in the machine's registry (as regedit exports it) and on the disk.
+# Every trace of ours in the machine's registry (as regedit exports it) and on the disk. Called in
+# an assignment, so that a failure stops the check.
 traces() {
     rm -f "$work/machine.reg"
     "$wine_run" regedit /E "$(winepath -w "$work/machine.reg" 2>/dev/null)" HKEY_LOCAL_MACHINE
@@ -50,7 +51,8 @@ traces() {
     find "$installed" 2>/dev/null || true
     menus
 }
-[[ -z $(traces) ]] || fail "a former installation is left; remove it first"
+left=$(traces)
+[[ -z $left ]] || fail "a former installation is left; remove it first: $left"
 
 unzip -q "$zip" -d "$work"
 shipped=$work/$(basename "$zip" .zip)
@@ -71,10 +73,12 @@ grep -E 'DisplayName|DisplayVersion|Publisher|HelpLink' <<<"$entry"
 "$project/tests/compare_architectures.py" "$native" "$installed" "$generated" \
     --launcher "$wine_run" --suffix .exe --crlf
 
-[[ $(traces) == *"${product//[\{\}]/}"* ]] || fail "the registry export does not show the installation"
+left=$(traces)
+[[ $left == *"${product//[\{\}]/}"* ]] || fail "the registry export does not show the installation"
 echo "--- upgrade from 0.0.1, then a downgrade refused"
 msiexec /x "$msi"
-[[ -z $(traces) ]] || fail "msiexec /x left traces"
+left=$(traces)
+[[ -z $left ]] || fail "msiexec /x left: $left"
 mkdir "$work/old"
 cp "$shipped"/* "$work/old/"
 echo "the older version's guide" >"$work/old/README.txt"
