@@ -56,11 +56,15 @@ stopped_clock wixl --arch "$arch" "${defines[@]}" -o package.msi rechenuebungen.
 # wixl has no RemoveFolder for another component's folder: the Start-menu folder goes with the
 # last program's shortcut, as Windows Installer removes it only when told.
 stopped_clock msibuild package.msi -q "INSERT INTO RemoveFile (FileKey, Component_, DirProperty, InstallMode) VALUES ('MenuFolder', 'wechsel', 'MenuFolder', 2)"
-# wixl draws a random package code: it is replaced by one drawn from the package's bytes.
+# wixl draws a random package code: it is replaced by one drawn from the package's bytes, which
+# are read with the code set to zeros.
 summary=$(msiinfo suminfo package.msi)
 field() { sed -n "s/^$1: //p" <<<"$summary"; }
-package_code="{$(code "package $(sha256sum <package.msi | cut -d' ' -f1)")}"
-stopped_clock msibuild package.msi -s "$(field Subject)" "$(field Author)" \
-    "$(field Template)" "$package_code"
+set_package_code() {
+    stopped_clock msibuild package.msi -s "$(field Subject)" "$(field Author)" \
+        "$(field Template)" "$1"
+}
+set_package_code "{00000000-0000-0000-0000-000000000000}"
+set_package_code "{$(code "package $(sha256sum <package.msi | cut -d' ' -f1)")}"
 cd - >/dev/null
 cp "$work/package.msi" "$output"
