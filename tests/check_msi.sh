@@ -40,12 +40,14 @@ msiexec() {
         fail "msiexec $1 $(basename "$2") ended with $status"
     fi
 }
-# Every trace of ours in the machine's registry (as regedit exports it) and on the disk. Called in
+# Every trace of ours in the machine's registry (as reg exports it) and on the disk. Called in
 # an assignment, so that a failure stops the check.
 traces() {
     rm -f "$work/machine.reg"
-    "$wine_run" regedit /E "$(winepath -w "$work/machine.reg" 2>/dev/null)" HKEY_LOCAL_MACHINE
-    [[ -s $work/machine.reg ]] || fail "regedit exported no registry"
+    # The 64-bit view, which holds the 32-bit one under Wow6432Node; regedit shows the 32-bit one.
+    "$wine_run" reg export HKLM "$(winepath -w "$work/machine.reg" 2>/dev/null)" /reg:64 /y \
+        >/dev/null
+    [[ -s $work/machine.reg ]] || fail "reg exported no registry"
     iconv -f UTF-16LE -t UTF-8 "$work/machine.reg" | tr -d '\r' |
         grep -i -e rechenuebungen -e "${product//[\{\}]/}" | sort -u || true
     find "$installed" 2>/dev/null || true
