@@ -20,3 +20,7 @@ if(HARDENED)
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_hardening.sh
             $<TARGET_FILE:rechteck> $<TARGET_FILE:teilung> $<TARGET_FILE:wechsel>)
 endif()
+
+add_test(NAME WindowsImports
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_imports.sh
+        $<TARGET_FILE:rechteck> $<TARGET_FILE:teilung> $<TARGET_FILE:wechsel>)

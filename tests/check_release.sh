@@ -4,14 +4,18 @@
 # the machine's own installed with apt and run, when run as root; each tarball of statically
 # linked programs with tests/check_tarball.sh; given the programs of an x86-64 build, every
 # package's and every tarball's programs against them on all the compared dialogues, on the oldest
-# processor each claims; the Windows zip unpacked and run under Wine, its programs against them
-# with lines ended by CR LF; the web site unpacked from
+# processor each claims; each Windows zip's programs checked for their imports and the oldest
+# Windows they claim, unpacked and run under Wine (the 32-bit ones where this machine runs i386
+# programs), against them with lines ended by CR LF, and each installer package installed,
+# upgraded and removed under Wine (tests/check_msi.sh); the web site unpacked from
 # either archive, the two alike, served by a plain static file server and run in headless Chromium,
 # and served by Apache and nginx from the settings it brings (tests/check_web_servers.sh).
 # This full check is the one to run before a release is published. With --sample, as in CI, the
 # programs that come from the same code and the same compiler as others compared in full are
 # compared on a fixed sample that has every kind of dialogue: each tarball's (its package's are
-# compared in full) and the amd64 package's (the x86-64 programs' own compiler).
+# compared in full), the amd64 package's (the x86-64 programs' own compiler) and the 32-bit
+# Windows zip's (the same g++ for i686 with x87 arithmetic as the i386 package's, compared in
+# full, and the Windows io layer of the 64-bit zip's, compared in full).
 # Usage: tests/check_release.sh [--sample] build/dist [X86_64_PROGRAMS, such as build/release/bin]
 set -euo pipefail
 # Generated dialogues per program besides the fixed ones, which hold every kind of entry: for
@@ -36,7 +40,7 @@ expected=$(
         echo "rechenuebungen_${version}_$architecture.deb"
         echo "rechenuebungen-$version-linux-$processor.tar.gz"
     done
-    printf '%s\n' SHA256SUMS "rechenuebungen-$version-"{web.tar.gz,web.zip,win64.zip}
+    printf '%s\n' SHA256SUMS "rechenuebungen-$version-"{web.tar.gz,web.zip,win64.zip,win32.zip,win64.msi,win32.msi}
 )
 expected=$(LC_ALL=C sort <<<"$expected" | xargs)
 held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
@@ -70,16 +74,31 @@ fi
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 
-windows=rechenuebungen-$version-win64
-echo "=== $windows.zip"
-"$tests/check_windows_download.sh" "$project/tools/wine_run.sh" "$dist/$windows.zip"
-echo "unpacked programs ran their dialogues under Wine"
-if [[ -n $native ]]; then
-    echo "dialogues, lines ended by CR LF, against $native:"
+IFS=$'\t' read -r runs_i386 reason < <("$project/tools/host_runs_i386.sh")
+for platform in win64 win32; do
+    windows=rechenuebungen-$version-$platform
+    echo "=== $windows.zip"
     unzip -q "$windows.zip" -d "$unpacked"
-    "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$full_dialogues" \
-        --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
-fi
+    "$tests/check_windows_imports.sh" "$unpacked/$windows"/*.exe
+    echo "imports and oldest Windows as packaging/windows_imports.txt keeps them"
+    if [[ $platform == win32 && $runs_i386 != native ]]; then
+        echo "not run: 32-bit Wine is an i386 program, and $reason"
+        continue
+    fi
+    "$tests/check_windows_download.sh" "$project/tools/wine_run.sh" "$dist/$windows.zip"
+    echo "unpacked programs ran their dialogues under Wine"
+    if [[ -n $native ]]; then
+        echo "dialogues, lines ended by CR LF, against $native:"
+        generated=$full_dialogues
+        [[ $platform != win32 ]] || generated=$second_build_dialogues
+        "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$generated" \
+            --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
+        # The package installs the zip's programs, which the check compares byte for byte: their
+        # dialogues, compared in full above, on the fixed ones, which hold every kind of entry.
+        echo "=== $windows.msi"
+        "$tests/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0
+    fi
+done
 
 echo "=== the web site"
 mkdir "$unpacked/tar" "$unpacked/zip"

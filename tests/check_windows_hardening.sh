@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Shows the hardening and the imports of each Windows program given: relocation anywhere with
-# 64-bit entropy, no execution of data, the stack protector, and no DLL beyond those every
-# Windows has: KERNEL32 and msvcrt, and ADVAPI32, whose random numbers seed the stack protector.
+# Shows the hardening of each Windows program given: relocation anywhere with 64-bit entropy, no
+# execution of data, the stack protector. What it imports, tests/check_windows_imports.sh checks.
 set -u
 status=0
 fail() { echo "$1: $2"; status=1; }
@@ -14,8 +13,5 @@ for program in "$@"; do
         fail "$program" "no relocations to move it with"
     x86_64-w64-mingw32-nm "$program" | grep -q ' __stack_chk_fail$' ||
         fail "$program" "no stack protector"
-    for dll in $(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers"); do
-        [[ $dll =~ ^(ADVAPI32|KERNEL32|msvcrt)\.dll$ ]] || fail "$program" "imports $dll"
-    done
 done
 exit $status

@@ -14,8 +14,10 @@ say processor "$(uname -m), $(nproc) cores, $(free -g | awk '/^Mem:/ { print $2 
 IFS=$'\t' read -r how reason < <(tools/host_runs_i386.sh)
 if [[ $how == native ]]; then
     say "i386 programs" "run natively, x87 in hardware ($reason)"
+    say "32-bit Windows" "the release's 32-bit programs and MSI run under 32-bit Wine"
 else
     loud "i386 programs" "run under qemu-i386 ($reason)"
+    loud "32-bit Windows" "32-bit Wine cannot start: the release's 32-bit programs are checked by their imports and headers only"
 fi
 
 if strace -qq -o /dev/null true >/dev/null 2>&1; then

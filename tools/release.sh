@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes a release into build/dist/: for each Linux platform of cmake/linux_platforms.txt its Debian
-# package and its tarball of statically linked programs, the Windows zip, the web site as .tar.gz
+# package and its tarball of statically linked programs, the Windows zips and installer packages
+# (.msi) for 64 and 32 bits, the web site as .tar.gz
 # and .zip, and SHA256SUMS over them. Every platform's programs are built afresh, without tests,
 # by the dist-* presets; every artifact is the same, byte for byte, on every run for the same
 # commit: times come from SOURCE_DATE_EPOCH (by default the last commit's), file order, owners
@@ -14,8 +15,8 @@ source=$PWD
 source tools/linux_platforms.sh
 mapfile -t compilers < <(linux_compilers)
 tools/install_missing.sh cmake ninja-build binutils dpkg-dev python3 git "${compilers[@]}" \
-    g++-mingw-w64-x86-64 clang wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 \
-    libclang-rt-14-dev-wasm32 binaryen nodejs
+    g++-mingw-w64-x86-64 g++-mingw-w64-i686 wixl msitools faketime clang wasi-libc \
+    libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen nodejs
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 
 dist=build/dist
@@ -36,11 +37,16 @@ while read -r architecture processor; do
     cp "build/dist-linux-$processor"/rechenuebungen-*.tar.gz "$dist/"
     roots+=("build/dist-deb-$architecture/debian_root" "build/dist-linux-$processor/archive_root")
 done < <(linux_platforms architecture tarball_processor)
-for platform in win64 web; do
+for platform in win64 win32 web; do
     build "dist-$platform" "dist-$platform"
 done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/dist-win64/CMakeCache.txt)
-cp "build/dist-win64/rechenuebungen-$version-win64.zip" "$dist/"
+# For Windows the zip, and the same files as a Windows Installer package.
+for platform in win64 win32; do
+    cp "build/dist-$platform/rechenuebungen-$version-$platform.zip" "$dist/"
+    tools/make_msi.sh "build/dist-$platform/archive_root" "$platform" "$version" \
+        "$dist/rechenuebungen-$version-$platform.msi" 2>/dev/null
+done
 
 # The site as the web build leaves it, with a guide for whoever puts it on a server.
 web=rechenuebungen-$version-web
@@ -54,7 +60,7 @@ for archive in "$web.tar.gz" "$web.zip"; do
 done
 
 # What the downloads hold names no folder of this machine's.
-roots+=(build/dist-win64/archive_root "$web_root")
+roots+=(build/dist-win64/archive_root build/dist-win32/archive_root "$web_root")
 if grep -rlF "$source" "${roots[@]}" ||
     find "${roots[@]}" -name '*.gz' -exec zgrep -lF "$source" {} +; then
     echo "the files above record the build path $source" >&2

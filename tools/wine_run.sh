@@ -15,12 +15,20 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # WINESERVER_PERSIST seconds: CI keeps one server for the whole run and stops it at the end), so
 # that the next one starts in a blink. A lock keeps callers that start at the same time in turn. The
 # preparation's status is not passed on: a prefix or server that does not work fails the program.
+# Debian's wine starts every program with its 32-bit loader once wine32 is installed, and a kernel
+# that starts no i386 programs cannot start that: there the 64-bit loader runs 64-bit programs.
+wine=wine
+if [[ -x /usr/lib/wine/wine64 ]] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    wine=/usr/lib/wine/wine64
+    export WINELOADER=$wine
+fi
+export wine
 mkdir -p "$(dirname "$WINEPREFIX")"
 flock -o "$WINEPREFIX.lock" bash -c '
-    [[ -f $WINEPREFIX/system.reg ]] || wineboot --init
+    [[ -f $WINEPREFIX/system.reg ]] || "$wine" wineboot --init
     if wineserver -p"${WINESERVER_PERSIST:-30}"; then
-        wine cmd /c exit
+        "$wine" cmd /c exit
     fi' </dev/null >/dev/null 2>&1 || true
 if (($#)); then
-    exec wine "$@"
+    exec "$wine" "$@"
 fi
