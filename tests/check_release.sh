@@ -6,11 +6,14 @@
 # package's and every tarball's programs against them on all the compared dialogues, on the oldest
 # processor each claims; the Windows zip unpacked and run under Wine, its programs against them
 # with lines ended by CR LF; the web site unpacked from
-# either archive, the two alike, served by a plain static file server and run in headless Chromium.
+# either archive, the two alike, served by a plain static file server and run in headless Chromium;
+# the signatures and the apt repository with gpgv, sqv and apt (tests/check_apt_repository.sh).
 # This full check is the one to run before a release is published. With --sample, as in CI, the
 # programs that come from the same code and the same compiler as others compared in full are
 # compared on a fixed sample that has every kind of dialogue: each tarball's (its package's are
-# compared in full) and the amd64 package's (the x86-64 programs' own compiler).
+# compared in full; the armv7 one's compiler, whose programs the armhf package no longer carries,
+# is left to the tests of the armhf build) and the amd64 package's (the x86-64 programs' own
+# compiler).
 # Usage: tests/check_release.sh [--sample] build/dist [X86_64_PROGRAMS, such as build/release/bin]
 set -euo pipefail
 # Generated dialogues per program besides the fixed ones, which hold every kind of entry: for
@@ -35,7 +38,8 @@ expected=$(
         echo "rechenuebungen_${version}_$architecture.deb"
         echo "rechenuebungen-$version-linux-$processor.tar.gz"
     done
-    printf '%s\n' SHA256SUMS "rechenuebungen-$version-"{web.tar.gz,web.zip,win64.zip}
+    printf '%s\n' SHA256SUMS SHA256SUMS.asc rechenuebungen-archive-keyring.pgp \
+        "rechenuebungen-$version-"{web.tar.gz,web.zip,win64.zip}
 )
 expected=$(LC_ALL=C sort <<<"$expected" | xargs)
 held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
@@ -65,6 +69,7 @@ if ((EUID == 0)) && ! dpkg-query -W rechenuebungen >/dev/null 2>&1; then
 else
     echo "=== apt install ./$own_package: left out (needs root and no rechenuebungen installed)"
 fi
+"$tests/check_apt_repository.sh" "$dist"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
