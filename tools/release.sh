@@ -42,7 +42,7 @@ done < <(linux_platforms)
 # Raspberry Pi OS calls the ARMv6 of the first Pis and the Zero armhf, on which Debian's armhf C
 # library (ARMv7) cannot run: the armhf package carries the armv6 tarball's static programs.
 tools/make_deb.sh build/dist-deb-armhf "$dist"/rechenuebungen_*_armhf.deb \
-    build/dist-linux-armv6/archive_root/rechenuebungen-*
+    build/dist-linux-armv6/archive_root
 for platform in win64 web; do
     build "dist-$platform" "dist-$platform"
 done

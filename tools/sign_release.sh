@@ -21,7 +21,12 @@ keyring_name=rechenuebungen-archive-keyring.pgp
 GNUPGHOME=$(mktemp -d)
 export GNUPGHOME
 # The agent that gpg starts for the secret key ends with the folder.
-trap 'gpgconf --kill all; gpgconf --remove-socketdir 2>/dev/null; rm -rf "$GNUPGHOME"' EXIT
+forget_key() {
+    gpgconf --kill all 2>/dev/null || true
+    gpgconf --remove-socketdir 2>/dev/null || true
+    rm -rf "$GNUPGHOME"
+}
+trap forget_key EXIT
 gpg=(gpg --batch --quiet --no-tty --pinentry-mode loopback --passphrase '')
 
 if [[ -n ${RECHENUEBUNGEN_SIGNING_KEY:-} ]]; then
