@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Checks the signed apt repository of a release (tools/sign_release.sh) as a school's computers
-# use it: Debian's gpgv and sqv verify Release.gpg and SHA256SUMS.asc with the shipped keyring and
-# refuse a changed SHA256SUMS; apt, served the repository by a web server on a free loopback port
-# and given its own configuration, lists, cache and dpkg root (a copy of the machine's package
-# database, so that the C library counts as installed), takes the shipped source file and keyring,
-# installs the machine's package, whose programs then run, and refuses, with its own messages, a
-# changed Packages file, the repository signed again by another key and the repository unsigned;
-# a second release with a higher version, served in the first one's place, arrives with
-# `apt-get upgrade`, and removal leaves nothing of the package. The second release is the machine's
-# package repacked with the version raised, in a repository made by tools/sign_release.sh and
-# signed by a key of the test's own (the release's key is a throwaway key that is gone, or a real
-# one that signs no test release): the source trusts that key from then on. Needs root, as dpkg
-# does. The server, and gpg's agent, end with the test, whatever happens.
+# use it: it holds each package of the release, listed in its architecture's index; Debian's gpgv
+# and sqv verify Release.gpg and SHA256SUMS.asc with the shipped keyring and refuse a changed
+# SHA256SUMS, and tools/sign_release.sh refuses a key too weak for them. Then (as root, as dpkg
+# needs) apt, served the repository by a web server on a free loopback port and given its own
+# configuration, lists, cache and dpkg root (a copy of the machine's package database, so that the
+# C library counts as installed), takes the shipped source file and keyring, installs the
+# machine's package, whose programs then run, and refuses, with its own messages, a changed
+# Packages file, the repository signed again by another key and the repository unsigned; a second
+# release with a higher version, served in the first one's place, arrives with `apt-get upgrade`,
+# and removal leaves nothing of the package. The second release is the machine's package repacked
+# with the version raised, in a repository made by tools/sign_release.sh and signed by a key of the
+# test's own (the release's key is a throwaway key that is gone, or a real one that signs no test
+# release): the source trusts that key from then on. The server, and gpg's agent, end with the
+# test, whatever happens.
 # Usage: tests/check_apt_repository.sh build/dist
 set -euo pipefail
 dist=$(realpath "$1")
@@ -33,6 +35,18 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
+
+echo "=== the repository holds the release's packages, each in its architecture's index"
+pool=$apt/pool/main/r/rechenuebungen
+[[ $(cd "$pool" && ls) == "$(cd "$dist" && ls -- *.deb)" ]]
+for deb in "$dist"/*.deb; do
+    cmp "$deb" "$pool/$(basename "$deb")"
+    index=$apt/dists/stable/main/binary-$(dpkg-deb --field "$deb" Architecture)/Packages
+    grep -qx "SHA256: $(sha256sum <"$deb" | cut -d' ' -f1)" "$index" ||
+        { echo "$index does not list $deb"; exit 1; }
+done
+packages=("$pool"/*.deb)
+echo "${#packages[@]} packages"
 
 echo "=== signatures, with the shipped keyring"
 cmp "$keyring" "$apt/$keyring_name"
