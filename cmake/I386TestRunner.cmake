@@ -6,7 +6,7 @@
 # for i686 never returns in the child, and the tests fork. Reads `emulator`; sets it, and
 # TEST_RUNNER_PACKAGES, for cmake/LinuxToolchain.cmake.
 list(APPEND TEST_RUNNER_PACKAGES libc6-i386 lib32stdc++6 lib32gcc-s1)
-set(emulator qemu-${platform_qemu} -cpu ${platform_package_cpu} -L /)
+set(emulator qemu-${platform_qemu} -cpu ${platform_tarball_cpu} -L /)
 # A try-compile reads the toolchain file again; it runs nothing and needs no answer.
 get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
 if(in_try_compile)

@@ -1,7 +1,8 @@
 # A build for one Linux platform of cmake/linux_platforms.txt, named by LINUX_PLATFORM (Debian's
 # name of the architecture), with Debian's compiler for it and its libraries and headers under
-# /usr/<triplet>; the tests run under qemu-user on the oldest processor the platform claims (i386's
-# natively where the machine can: cmake/I386TestRunner.cmake).
+# /usr/<triplet>; the tests run under qemu-user on the oldest processor the platform's tarball
+# claims, whose programs come from the same compiler and library, as not every package's do
+# (i386's natively where the machine can: cmake/I386TestRunner.cmake).
 # Sets the platform_<column> variables of its row (cmake/LinuxPlatforms.cmake), DEBIAN_ARCHITECTURE
 # for the package and LINUX_PROCESSOR for the tarball of statically linked programs.
 if(NOT LINUX_PLATFORM)
@@ -24,7 +25,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(emulator qemu-${platform_qemu} -cpu ${platform_package_cpu} -L /usr/${platform_triplet})
+set(emulator qemu-${platform_qemu} -cpu ${platform_tarball_cpu} -L /usr/${platform_triplet})
 set(TEST_RUNNER_PACKAGES qemu-user)
 if(DEBIAN_ARCHITECTURE STREQUAL "i386" AND CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL "x86_64")
     include(${CMAKE_CURRENT_LIST_DIR}/I386TestRunner.cmake)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a Debian package: its metadata and listing, Debian's package checker, and a dialogue of
 # each program unpacked from it, under qemu-user on the oldest processor the package claims, with
-# the C library of its architecture (the machine's own for its own architecture). With the
+# the C library of its architecture (the machine's own for its own architecture), or with an empty
+# folder in its place when the programs are statically linked and depend on nothing. With the
 # programs of an x86-64 build, also compares the unpacked programs' dialogues with theirs
 # (tests/compare_architectures.py: the fixed ones and, by default, 1000 generated ones per program).
 # Usage: check_package.sh PACKAGE.deb [X86_64_PROGRAMS [GENERATED_DIALOGUES_PER_PROGRAM]]
@@ -10,8 +11,7 @@ deb=$1 native=${2:-} generated=${3:-1000}
 echo "package: $deb"
 
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Architecture|Maintainer|Depends|Section|Description):'
-dpkg-deb --field "$deb" Depends | grep -q '^libc6 (>= [0-9.]*)$' ||
-    { echo "no dependency on the C library"; exit 1; }
+depends=$(dpkg-deb --field "$deb" Depends)
 architecture=$(dpkg-deb --field "$deb" Architecture)
 [[ $(basename "$deb") == *_"$architecture".deb ]] || { echo "not named for $architecture"; exit 1; }
 source "$(dirname "$0")/../tools/linux_platforms.sh"
@@ -20,7 +20,6 @@ read -r triplet qemu cpu \
     { echo "no way to run $architecture here"; exit 1; }
 libraries=/usr/$triplet
 [[ -d $libraries ]] || libraries=/
-launcher=(qemu-"$qemu" -cpu "$cpu" -L "$libraries")
 
 listing=$(dpkg-deb --contents "$deb")
 echo "$listing"
@@ -46,8 +45,21 @@ unexpected=$(grep -Ev "$expected_tags" <<<"$tags" || true)
 [[ -z "$unexpected" ]] || { echo "lintian tags not accepted here:"; echo "$unexpected"; exit 1; }
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+empty=$(mktemp -d)
+trap 'rm -rf "$root" "$empty"' EXIT
 dpkg-deb --extract "$deb" "$root"
+# Either every program needs the C library, in a version the package depends on, or none needs
+# anything, and they run without a library folder.
+static=$(for program in "$root"/usr/bin/*; do
+    readelf -l "$program" | grep -q INTERP || echo "$program"
+done)
+if [[ -z $depends && $(wc -l <<<"$static") == 3 ]]; then
+    libraries=$empty
+elif [[ -n $static ]] || ! grep -q '^libc6 (>= [0-9.]*)$' <<<"$depends"; then
+    echo "no dependency on the C library (Depends: $depends), or statically linked: $static"
+    exit 1
+fi
+launcher=(qemu-"$qemu" -cpu "$cpu" -L "$libraries")
 source "$(dirname "$0")/manual_pages.sh"
 check_manual_pages "$root/usr/share/man"
 echo "manual pages of the package render without warnings"

@@ -9,13 +9,15 @@
 # programs), against them with lines ended by CR LF, and each installer package installed,
 # upgraded and removed under Wine (tests/check_msi.sh); the web site unpacked from
 # either archive, the two alike, served by a plain static file server and run in headless Chromium,
-# and served by Apache and nginx from the settings it brings (tests/check_web_servers.sh).
+# and served by Apache and nginx from the settings it brings (tests/check_web_servers.sh); the
+# signatures and the apt repository with gpgv, sqv and apt (tests/check_apt_repository.sh).
 # This full check is the one to run before a release is published. With --sample, as in CI, the
 # programs that come from the same code and the same compiler as others compared in full are
 # compared on a fixed sample that has every kind of dialogue: each tarball's (its package's are
-# compared in full), the amd64 package's (the x86-64 programs' own compiler) and the 32-bit
-# Windows zip's (the same g++ for i686 with x87 arithmetic as the i386 package's, compared in
-# full, and the Windows io layer of the 64-bit zip's, compared in full).
+# compared in full; the armv7 one's compiler, whose programs the armhf package no longer carries,
+# is left to the tests of the armhf build), the amd64 package's (the x86-64 programs' own
+# compiler) and the 32-bit Windows zip's (the same g++ for i686 with x87 arithmetic as the i386
+# package's, compared in full, and the Windows io layer of the 64-bit zip's, compared in full).
 # Usage: tests/check_release.sh [--sample] build/dist [X86_64_PROGRAMS, such as build/release/bin]
 set -euo pipefail
 # Generated dialogues per program besides the fixed ones, which hold every kind of entry: for
@@ -40,7 +42,8 @@ expected=$(
         echo "rechenuebungen_${version}_$architecture.deb"
         echo "rechenuebungen-$version-linux-$processor.tar.gz"
     done
-    printf '%s\n' SHA256SUMS "rechenuebungen-$version-"{web.tar.gz,web.zip,win64.zip,win32.zip,win64.msi,win32.msi}
+    printf '%s\n' SHA256SUMS SHA256SUMS.asc rechenuebungen-archive-keyring.pgp \
+        "rechenuebungen-$version-"{web.tar.gz,web.zip,win64.zip,win32.zip,win64.msi,win32.msi}
 )
 expected=$(LC_ALL=C sort <<<"$expected" | xargs)
 held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
@@ -70,6 +73,7 @@ if ((EUID == 0)) && ! dpkg-query -W rechenuebungen >/dev/null 2>&1; then
 else
     echo "=== apt install ./$own_package: left out (needs root and no rechenuebungen installed)"
 fi
+"$tests/check_apt_repository.sh" "$dist"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the release once more, in a fresh clone of the same commit at another path, with another
 # umask, time zone and locale and at a later time, and compares it with a release made before:
-# the two SHA256SUMS must be the same. On a difference, shows diffoscope's report of the first
-# artifact that differs, and fails. Only what is committed reaches the clone.
+# the two SHA256SUMS must be the same, and so must every other file but the signatures (and the
+# public key, unless RECHENUEBUNGEN_SIGNING_KEY names the key for both). On a difference, shows
+# diffoscope's report of the first file that differs, and fails. Only what is committed reaches
+# the clone.
 # Usage: tests/check_reproducible_release.sh [FIRST_RELEASE, by default build/dist]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,15 +26,22 @@ echo "first release, $first:"
 cat "$first/SHA256SUMS"
 echo "second release, $second (umask 0077, TZ=Pacific/Chatham, LC_ALL=C.UTF-8):"
 cat "$second/SHA256SUMS"
-if cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS"; then
-    echo "the same bytes"
-    exit 0
-fi
-while read -r sum name; do
-    if ! grep -qxF "$sum  $name" "$second/SHA256SUMS"; then
+# The files of SHA256SUMS, then every other one but the signatures, which differ on every run, and
+# the public key when it is a throwaway key of each run's own.
+unsigned='/(InRelease|Release\.gpg|SHA256SUMS\.asc)$'
+[[ -n ${RECHENUEBUNGEN_SIGNING_KEY:-} ]] || unsigned+='|/rechenuebungen-archive-keyring\.pgp$'
+files() {
+    (cd "$1" && find . -type f | grep -Ev "$unsigned" | LC_ALL=C sort)
+}
+mapfile -t names < <(
+    { awk '{ print "./" $2 }' "$first/SHA256SUMS"; files "$first"; } | awk '!seen[$0]++')
+[[ $(files "$first") == "$(files "$second")" ]] ||
+    { diff <(files "$first") <(files "$second"); echo "the releases hold other files"; exit 1; }
+for name in "${names[@]}"; do
+    if ! cmp -s "$first/$name" "$second/$name"; then
         echo "$name differs; diffoscope:"
         diffoscope --text - "$first/$name" "$second/$name" | head -n 400 || true
-        break
+        exit 1
     fi
-done <"$first/SHA256SUMS"
-exit 1
+done
+echo "the same bytes in all ${#names[@]} files but the signatures and the key"

@@ -7,6 +7,9 @@
 # commit: times come from SOURCE_DATE_EPOCH (by default the last commit's), file order, owners
 # and modes are fixed, and no build path is recorded, which this checks in what the artifacts
 # hold. Installs the Debian packages the builds need when run as root (tools/install_missing.sh).
+# Then signs the release (tools/sign_release.sh): the apt repository of the packages in apt/, the
+# public key beside it and SHA256SUMS.asc, all but the signatures (and a throwaway key) the same
+# on every run too.
 # Usage: tools/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,6 +40,10 @@ while read -r architecture processor; do
     cp "build/dist-linux-$processor"/rechenuebungen-*.tar.gz "$dist/"
     roots+=("build/dist-deb-$architecture/debian_root" "build/dist-linux-$processor/archive_root")
 done < <(linux_platforms architecture tarball_processor)
+# Raspberry Pi OS calls the ARMv6 of the first Pis and the Zero armhf, on which Debian's armhf C
+# library (ARMv7) cannot run: the armhf package carries the armv6 tarball's static programs.
+tools/make_deb.sh build/dist-deb-armhf "$dist"/rechenuebungen_*_armhf.deb \
+    build/dist-linux-armv6/archive_root
 for platform in win64 win32 web; do
     build "dist-$platform" "dist-$platform"
 done
@@ -69,5 +76,7 @@ fi
 
 sums=$(cd "$dist" && ls | LC_ALL=C sort | xargs sha256sum --)
 echo "$sums" >"$dist/SHA256SUMS"
+echo "=== $dist/apt, signatures"
+tools/sign_release.sh "$dist"
 echo "=== $dist"
 cat "$dist/SHA256SUMS"
