@@ -18,16 +18,26 @@
 # is left to the tests of the armhf build), the amd64 package's (the x86-64 programs' own
 # compiler) and the 32-bit Windows zip's (the same g++ for i686 with x87 arithmetic as the i386
 # package's, compared in full, and the Windows io layer of the 64-bit zip's, compared in full).
-# Usage: tests/check_release.sh [--sample] build/dist [X86_64_PROGRAMS, such as build/release/bin]
+# The checksums and the list of files are checked first in any case; --part linux, windows or
+# web (given more than once for more) checks only those downloads, so that CI can check them side
+# by side.
+# Usage: tests/check_release.sh [--sample] [--part PART]... build/dist [X86_64_PROGRAMS, such as
+#        build/release/bin]
 set -euo pipefail
 # Generated dialogues per program besides the fixed ones, which hold every kind of entry: for
 # every program, and for the programs of a second build of the same compiler.
 full_dialogues=1000
 second_build_dialogues=$full_dialogues
-if [[ ${1:-} == --sample ]]; then
-    second_build_dialogues=50
+parts=()
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+    --sample) second_build_dialogues=50 ;;
+    --part) parts+=("$2") && shift ;;
+    *) echo "no option $1" >&2 && exit 2 ;;
+    esac
     shift
-fi
+done
+((${#parts[@]})) || parts=(linux windows web)
 dist=$(realpath "$1")
 native=$([[ -z ${2:-} ]] || realpath "$2")
 tests=$(dirname "$(realpath "$0")")
@@ -49,65 +59,79 @@ expected=$(LC_ALL=C sort <<<"$expected" | xargs)
 held=$(find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs)
 [[ $held == "$expected" ]] || { echo "the release holds: $held"; exit 1; }
 
-for package in rechenuebungen_*.deb; do
-    echo "=== $package"
-    generated=$full_dialogues
-    [[ $package != *_amd64.deb ]] || generated=$second_build_dialogues
-    "$tests/check_package.sh" "$dist/$package" "$native" "$generated"
-done
-for tarball in rechenuebungen-*-linux-*.tar.gz; do
-    echo "=== $tarball"
-    "$tests/check_tarball.sh" "$dist/$tarball" "$native" "$second_build_dialogues"
-done
+# Each package and tarball, the machine's own package installed, the apt repository.
+check_linux() {
+    for package in rechenuebungen_*.deb; do
+        echo "=== $package"
+        generated=$full_dialogues
+        [[ $package != *_amd64.deb ]] || generated=$second_build_dialogues
+        "$tests/check_package.sh" "$dist/$package" "$native" "$generated"
+    done
+    for tarball in rechenuebungen-*-linux-*.tar.gz; do
+        echo "=== $tarball"
+        "$tests/check_tarball.sh" "$dist/$tarball" "$native" "$second_build_dialogues"
+    done
 
-source "$tests/download_dialogues.sh"
-own_package=rechenuebungen_${version}_$(dpkg --print-architecture).deb
-if ((EUID == 0)) && ! dpkg-query -W rechenuebungen >/dev/null 2>&1; then
-    echo "=== apt install ./$own_package"
-    apt-get install -y -q -o DPkg::Lock::Timeout=300 "./$own_package" >/dev/null
-    run_download_dialogues /usr/bin "" $'\n'
-    [[ $(man -w -L de wechsel) == /usr/share/man/de/man1/wechsel.1.gz ]]
-    apt-get remove -y -q -o DPkg::Lock::Timeout=300 rechenuebungen >/dev/null
-    [[ ! -e /usr/bin/wechsel ]]
-    echo "installed, ran the dialogues, found the German manual page, removed"
-else
-    echo "=== apt install ./$own_package: left out (needs root and no rechenuebungen installed)"
-fi
-"$tests/check_apt_repository.sh" "$dist"
+    source "$tests/download_dialogues.sh"
+    own_package=rechenuebungen_${version}_$(dpkg --print-architecture).deb
+    if ((EUID == 0)) && ! dpkg-query -W rechenuebungen >/dev/null 2>&1; then
+        echo "=== apt install ./$own_package"
+        apt-get install -y -q -o DPkg::Lock::Timeout=300 "./$own_package" >/dev/null
+        run_download_dialogues /usr/bin "" $'\n'
+        [[ $(man -w -L de wechsel) == /usr/share/man/de/man1/wechsel.1.gz ]]
+        apt-get remove -y -q -o DPkg::Lock::Timeout=300 rechenuebungen >/dev/null
+        [[ ! -e /usr/bin/wechsel ]]
+        echo "installed, ran the dialogues, found the German manual page, removed"
+    else
+        echo "=== apt install ./$own_package: left out (needs root and no rechenuebungen installed)"
+    fi
+    "$tests/check_apt_repository.sh" "$dist"
+}
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 
-IFS=$'\t' read -r runs_i386 reason < <("$project/tools/host_runs_i386.sh")
-for platform in win64 win32; do
-    windows=rechenuebungen-$version-$platform
-    echo "=== $windows.zip"
-    unzip -q "$windows.zip" -d "$unpacked"
-    "$tests/check_windows_imports.sh" "$unpacked/$windows"/*.exe
-    echo "imports and oldest Windows as packaging/windows_imports.txt keeps them"
-    if [[ $platform == win32 && $runs_i386 != native ]]; then
-        echo "not run: 32-bit Wine is an i386 program, and $reason"
-        continue
-    fi
-    "$tests/check_windows_download.sh" "$project/tools/wine_run.sh" "$dist/$windows.zip"
-    echo "unpacked programs ran their dialogues under Wine"
-    if [[ -n $native ]]; then
-        echo "dialogues, lines ended by CR LF, against $native:"
-        generated=$full_dialogues
-        [[ $platform != win32 ]] || generated=$second_build_dialogues
-        "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$generated" \
-            --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
-        # The package installs the zip's programs, which the check compares byte for byte: their
-        # dialogues, compared in full above, on the fixed ones, which hold every kind of entry.
-        echo "=== $windows.msi"
-        "$tests/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0
-    fi
-done
+# Each Windows zip and its installer package.
+check_windows() {
+    IFS=$'\t' read -r runs_i386 reason < <("$project/tools/host_runs_i386.sh")
+    for platform in win64 win32; do
+        windows=rechenuebungen-$version-$platform
+        echo "=== $windows.zip"
+        unzip -q "$windows.zip" -d "$unpacked"
+        "$tests/check_windows_imports.sh" "$unpacked/$windows"/*.exe
+        echo "imports and oldest Windows as packaging/windows_imports.txt keeps them"
+        if [[ $platform == win32 && $runs_i386 != native ]]; then
+            echo "not run: 32-bit Wine is an i386 program, and $reason"
+            continue
+        fi
+        "$tests/check_windows_download.sh" "$project/tools/wine_run.sh" "$dist/$windows.zip"
+        echo "unpacked programs ran their dialogues under Wine"
+        if [[ -n $native ]]; then
+            echo "dialogues, lines ended by CR LF, against $native:"
+            generated=$full_dialogues
+            [[ $platform != win32 ]] || generated=$second_build_dialogues
+            "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$generated" \
+                --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
+            # The package installs the zip's programs, which the check compares byte for byte: their
+            # dialogues, compared in full above, on the fixed ones, which hold every kind of entry.
+            echo "=== $windows.msi"
+            "$tests/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0
+        fi
+    done
+}
 
-echo "=== the web site"
-mkdir "$unpacked/tar" "$unpacked/zip"
-tar -xzf "rechenuebungen-$version-web.tar.gz" -C "$unpacked/tar"
-unzip -q "rechenuebungen-$version-web.zip" -d "$unpacked/zip"
-diff -r "$unpacked/tar" "$unpacked/zip"
-node "$project/web/download_test.mjs" "$unpacked/tar/rechenuebungen-$version-web"
-"$tests/check_web_servers.sh" "$unpacked/tar/rechenuebungen-$version-web"
+# The web site from either archive, served as its users serve it.
+check_web() {
+    echo "=== the web site"
+    mkdir "$unpacked/tar" "$unpacked/zip"
+    tar -xzf "rechenuebungen-$version-web.tar.gz" -C "$unpacked/tar"
+    unzip -q "rechenuebungen-$version-web.zip" -d "$unpacked/zip"
+    diff -r "$unpacked/tar" "$unpacked/zip"
+    node "$project/web/download_test.mjs" "$unpacked/tar/rechenuebungen-$version-web"
+    "$tests/check_web_servers.sh" "$unpacked/tar/rechenuebungen-$version-web"
+}
+
+for part in "${parts[@]}"; do
+    [[ $part =~ ^(linux|windows|web)$ ]] || { echo "no part $part" >&2 && exit 2; }
+    "check_$part"
+done
