@@ -32,6 +32,12 @@ export const ENGINES = {
                 }),
             ),
         lacks: { devtools: "Firefox is driven over WebDriver BiDi, which has none of it" },
+        // Firefox reports a file that the service worker was still answering when the test left
+        // the page as an error of the page, though no script of the page threw.
+        notScriptErrors: new RegExp(
+            "^Failed to load ‘[^’]+’\\. A ServiceWorker intercepted the request and " +
+                "encountered an unexpected error\\.$",
+        ),
     },
     // WebKitWebDriver speaks classic WebDriver only (see webdriver_page.mjs): every page is a new
     // browser; a viewport narrower than its least window is a frame; script errors are recorded

@@ -10,7 +10,7 @@
 // A check is { name, run, needs: [capabilities], ownContext, noPage, expectedErrors }; run may
 // give a note to print. One whose engine lacks a capability is skipped with the reason. A script
 // error on a page fails the check it occurs in, but for those the check provokes itself, which
-// expectedErrors matches.
+// expectedErrors matches, and what an engine reports as one though no script threw (engines.mjs).
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -68,9 +68,10 @@ export function registerChecks({ engineName, siteDirectory, outputDirectory }, c
             browser: shared.engine.browser,
             can: (capability) => !missing(engineName, [capability]),
             watch: (page) =>
-                page.on("pageerror", (error) => {
-                    if (!check.expectedErrors?.test(error.message)) {
-                        errors.push(error.message);
+                page.on("pageerror", ({ message }) => {
+                    const provoked = check.expectedErrors?.test(message);
+                    if (!provoked && !ENGINES[engineName].notScriptErrors?.test(message)) {
+                        errors.push(message);
                     }
                 }),
             figure: (line) => shared.figures.push(line),
