@@ -171,6 +171,13 @@ export async function startServer(directory, { recordErrors = false } = {}) {
         };
     };
     server.on("connection", (socket) => sockets.add(socket));
+    const { origin, stop } = await listenOnLoopback(server);
+    const bytesSent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+    return { origin, bytesSent, stop, hold, setPageNote };
+}
+
+// Starts an HTTP server on a free loopback port: its origin, and a stop that ends its connections.
+export async function listenOnLoopback(server) {
     server.listen(0, "127.0.0.1");
     await new Promise((resolve) => server.once("listening", resolve));
     const stop = () =>
@@ -178,6 +185,5 @@ export async function startServer(directory, { recordErrors = false } = {}) {
             server.close(resolve);
             server.closeAllConnections();
         });
-    const bytesSent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
-    return { origin: `http://127.0.0.1:${server.address().port}`, bytesSent, stop, hold, setPageNote };
+    return { origin: `http://127.0.0.1:${server.address().port}`, stop };
 }

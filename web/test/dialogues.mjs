@@ -49,10 +49,14 @@ async function runDialogue(page, origin, dialogue) {
     await checkPause(page, dialogue);
 }
 
-// Holds the download of a program at the server while run() goes on, then lets it through.
-async function withProgramHeld(site, program, run) {
+// Opens the program's page with its download held at the server, runs run() once the page says
+// that it loads, and lets the download through when run() asks or ends.
+async function whileProgramLoads({ page, origin, site }, program, run) {
+    await page.goto("about:blank");
     const held = site.hold(new RegExp(`^/programs/${program}\\.[0-9a-f]+\\.wasm$`));
     try {
+        await page.goto(`${origin}/#${program}`);
+        await page.waitForFunction(() => document.getElementById("status").textContent !== "");
         await run(async () => {
             assert.ok(held.seen(), "the program's download was not seen");
             held.release();
@@ -108,13 +112,9 @@ export const checks = [
         // Another exercise chosen while the first one's program is still loading starts at once,
         // and the first one, loaded later, writes nothing into it.
         name: "another exercise chosen while one loads",
-        run: async ({ page, origin, site }) => {
-            await page.goto("about:blank");
-            await withProgramHeld(site, "rechteck", async (release) => {
-                await page.goto(`${origin}/#rechteck`);
-                await page.waitForFunction(
-                    () => document.getElementById("status").textContent !== "",
-                );
+        run: (context) =>
+            whileProgramLoads(context, "rechteck", async (release) => {
+                const { page } = context;
                 await page.evaluate(() => {
                     location.hash = "#wechsel";
                 });
@@ -127,19 +127,14 @@ export const checks = [
                     (await screen(page)).slice(0, 2),
                     screenOf(first, "3\n", second, "8"),
                 );
-            });
-        },
+            }),
     },
     {
         // Lines typed while the program still loads reach it in order once it runs.
         name: "lines typed while the program loads",
-        run: async ({ page, origin, site }) => {
-            await page.goto("about:blank");
-            await withProgramHeld(site, "rechteck", async (release) => {
-                await page.goto(`${origin}/#rechteck`);
-                await page.waitForFunction(
-                    () => document.getElementById("status").textContent !== "",
-                );
+        run: (context) =>
+            whileProgramLoads(context, "rechteck", async (release) => {
+                const { page } = context;
                 await type(page, ["3", "Enter", "4", "Enter"]);
                 await release();
                 await waitForScreenText(page, CLOSING);
@@ -147,7 +142,6 @@ export const checks = [
                 const echoed = lines.slice(0, 2);
                 assert.deepEqual(echoed, ["3", "4"], "the typed lines are not echoed first");
                 assert.ok(lines.includes(RECHTECK.screen[4]), lines.join("\n"));
-            });
-        },
+            }),
     },
 ];

@@ -4,6 +4,7 @@
 // server is never asked.
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
+import { listenOnLoopback } from "../site_server.mjs";
 
 async function startForeignServer() {
     const asked = [];
@@ -13,14 +14,8 @@ async function startForeignServer() {
             .writeHead(200, { "Content-Type": "text/javascript" })
             .end("window.foreignScriptRan = true;");
     });
-    server.listen(0, "127.0.0.1");
-    await new Promise((resolve) => server.once("listening", resolve));
-    const stop = () =>
-        new Promise((resolve) => {
-            server.close(resolve);
-            server.closeAllConnections();
-        });
-    return { url: `http://127.0.0.1:${server.address().port}/foreign.js`, asked, stop };
+    const { origin, stop } = await listenOnLoopback(server);
+    return { url: `${origin}/foreign.js`, asked, stop };
 }
 
 // What became of each attempt in the page, and the directives of the violations it reported. A
