@@ -5,7 +5,7 @@
 // is a test of node's test runner, in a file by concern under test/; a script error on the page
 // fails the check it occurs in. Screenshots and, in Chromium, page_figures.txt are left in the
 // output directory.
-// Usage: node --test-reporter=spec [--test-name-pattern=REGEXP] web/browser_test.mjs
+// Usage: node [--test-name-pattern=REGEXP] web/browser_test.mjs
 //            chromium|firefox|webkit SITE_DIRECTORY OUTPUT_DIRECTORY
 import { argv } from "node:process";
 import { checks as accessibility } from "./test/accessibility.mjs";
