@@ -2,12 +2,15 @@
 # Installs a Windows Installer package under Wine as a deployment tool does (msiexec /qn) and
 # checks what an administrator relies on: the files in Program Files\Rechenuebungen, the same as
 # the zip's; a Start-menu shortcut for each program; the entry under Apps with publisher, version
-# and help address; the installed programs' dialogues against x86-64's; an upgrade from a lower
-# version, made here from the same description, that leaves the new files alone; no downgrade;
-# and a removal that leaves no file, shortcut or registry key of ours.
-# Usage: tests/check_msi.sh MSI ZIP X86_64_PROGRAMS GENERATED_DIALOGUES
+# and help address; the folder on the machine's PATH, a program started there by name; the
+# installed programs' dialogues against x86-64's; an upgrade from a lower version, made here from
+# the same description, that leaves the new files alone; no downgrade; given the other platform's
+# package of the same version, that each replaces the other; and a removal that leaves no file,
+# shortcut, PATH entry or registry key of ours.
+# Usage: tests/check_msi.sh MSI ZIP X86_64_PROGRAMS GENERATED_DIALOGUES [OTHER_PLATFORM_MSI]
 set -euo pipefail
 msi=$(realpath "$1") zip=$(realpath "$2") native=$(realpath "$3") generated=$4
+other=$([[ -z ${5:-} ]] || realpath "$5")
 project=$(cd "$(dirname "$0")/.." && pwd)
 wine_run=$project/tools/wine_run.sh
 export WINEPREFIX=${WINEPREFIX:-$project/build/windows/wineprefix}
@@ -15,19 +18,60 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$(basename "$msi"): $1" >&2; exit 1; }
 
-property() { msiinfo export "$msi" Property | awk -v name="$1" '$1 == name { print $2 }' | tr -d '\r'; }
-version=$(property ProductVersion)
-product=$(property ProductCode)
-case $msi in
-*-win64.msi) folder="Program Files" view=64 ;;
-*-win32.msi) folder="Program Files (x86)" view=32 ;;
-*) fail "names no platform" ;;
-esac
-installed=$WINEPREFIX/drive_c/$folder/Rechenuebungen
+# property MSI NAME
+property() { msiinfo export "$1" Property | awk -v name="$2" '$1 == name { print $2 }' | tr -d '\r'; }
+version=$(property "$msi" ProductVersion)
+product=$(property "$msi" ProductCode)
+# bits MSI: the platform's bits, by the package's name.
+bits() {
+    case $1 in
+    *-win64.msi) echo 64 ;;
+    *-win32.msi) echo 32 ;;
+    *) fail "$1 names no platform" ;;
+    esac
+}
+# installed BITS: where a package of the platform installs on a 64-bit Windows, under Wine.
+installed() {
+    local program_files="Program Files"
+    [[ $1 == 64 ]] || program_files+=" (x86)"
+    echo "$WINEPREFIX/drive_c/$program_files/Rechenuebungen"
+}
+view=$(bits "$msi")
+installed=$(installed "$view")
+# As PATH names it.
+folder="C:${installed#"$WINEPREFIX/drive_c"}/"
+folder=${folder//\//\\}
 # Windows puts a per-machine package's shortcuts into the Start menu of all users; Wine 8 into
 # that of the user who installs it.
 menus() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/Rechenuebungen'; }
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# The entries under Apps, in both views.
+entries() {
+    local count=0 bits
+    for bits in 64 32; do
+        count=$((count + $("$wine_run" reg query "$uninstall" /s "/reg:$bits" |
+            grep -c 'DisplayName.*Rechenuebungen' || true)))
+    done
+    echo "$count"
+}
+# The machine's PATH as it stands, and as its entries, a line each.
+environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+path_value() {
+    "$wine_run" reg query "$environment" /v PATH | tr -d '\r' |
+        sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'
+}
+path_entries() { path_value | tr ';' '\n' | grep -v '^$' || true; }
+path_before=$(path_entries) path_value_before=$(path_value)
+[[ -n $path_before ]] || fail "reg shows no PATH"
+# msiexec_remove MSI: Wine's removal of an entry of PATH leaves its separator behind, where
+# Windows takes it away, and Wine's cmd stops its search for a program at an empty entry. With
+# no entry of ours left, the former value is put back, as Windows leaves it.
+msiexec_remove() {
+    msiexec /x "$1"
+    [[ $(path_entries) != "$path_before" ]] ||
+        "$wine_run" reg add "$environment" /v PATH /t REG_EXPAND_SZ /d "$path_value_before" /f \
+            >/dev/null
+}
 
 # msiexec ACTION MSI [EXPECTED STATUS]: a failure shows the end of Windows Installer's log. A
 # status reaches Linux as its last 8 bits.
@@ -52,6 +96,8 @@ traces() {
         grep -i -e rechenuebungen -e "${product//[\{\}]/}" | sort -u || true
     find "$installed" 2>/dev/null || true
     menus
+    # REG_EXPAND_SZ values are exported as hex: PATH is read on its own.
+    [[ $(path_entries) == "$path_before" ]] || echo "PATH: $(path_entries | paste -sd';')"
 }
 left=$(traces)
 [[ -z $left ]] || fail "a former installation is left; remove it first: $left"
@@ -70,15 +116,21 @@ for value in "DisplayName.*Rechenuebungen $version" "DisplayVersion.*$version" \
     "Publisher.*Rechenuebungen maintainers" "HelpLink.*mailto:"; do
     grep -q "$value" <<<"$entry" || fail "the entry under Apps lacks $value"
 done
-printf 'installed into C:\\%s\\Rechenuebungen as the zip holds it, shortcuts and entry under Apps:\n' "$folder"
+[[ $(path_entries) == "$path_before"$'\n'"$folder" ]] ||
+    fail "PATH is not the former one and $folder: $(path_entries | paste -sd';')"
+# cmd finds the program by the PATH that Wine gives a new process tree from the registry.
+cmp <(printf '3\r\n4\r\n' | "$wine_run" cmd /c teilung) <(printf '3\n4\n' | "$native/teilung") ||
+    fail "teilung, started by name in cmd, differs"
+printf 'installed into %s as the zip holds it, shortcuts, entry under Apps:\n' "$folder"
 grep -E 'DisplayName|DisplayVersion|Publisher|HelpLink' <<<"$entry"
+echo "PATH ends in $folder; cmd /c teilung ran the installed program"
 "$project/tests/compare_architectures.py" "$native" "$installed" "$generated" \
-    --launcher "$wine_run" --suffix .exe --crlf
+    --launcher "$project/tests/wine_batch.sh" --batch --suffix .exe --crlf
 
 left=$(traces)
 [[ $left == *"${product//[\{\}]/}"* ]] || fail "the registry export does not show the installation"
 echo "--- upgrade from 0.0.1, then a downgrade refused"
-msiexec /x "$msi"
+msiexec_remove "$msi"
 left=$(traces)
 [[ -z $left ]] || fail "msiexec /x left: $left"
 mkdir "$work/old"
@@ -92,12 +144,25 @@ diff -r "$shipped" "$installed" || fail "the upgrade left other files than the n
 # 1603: the installation failed, as the package's launch condition refuses the downgrade.
 msiexec /i "$work/old.msi" 1603
 diff -r "$shipped" "$installed" || fail "the older version replaced the newer one"
-[[ $("$wine_run" reg query "$uninstall" /s "/reg:$view" | grep -c 'DisplayName.*Rechenuebungen') == 1 ]] ||
-    fail "more than one entry under Apps"
+[[ $(entries) == 1 ]] || fail "$(entries) entries under Apps"
+[[ $(path_entries | grep -c Rechenuebungen) == 1 ]] || fail "PATH: $(path_entries | paste -sd';')"
 echo "0.0.1 replaced by $version, its files gone; 0.0.1 over $version refused"
 
+if [[ -n $other ]]; then
+    other_installed=$(installed "$(bits "$other")")
+    echo "--- $(basename "$other") over it, then $(basename "$msi") again"
+    msiexec /i "$other"
+    [[ -d $other_installed && ! -e $installed ]] || fail "$(basename "$other") did not replace it"
+    msiexec /i "$msi"
+    [[ -d $installed && ! -e $other_installed ]] || fail "it did not replace $(basename "$other")"
+    [[ $(entries) == 1 ]] || fail "$(entries) entries under Apps"
+    [[ $(path_entries) == "$path_before"$'\n'"$folder" ]] ||
+        fail "PATH: $(path_entries | paste -sd';')"
+    echo "the same version for the other platform replaces it, and it that one: one entry, one folder"
+fi
+
 echo "--- msiexec /x $(basename "$msi") /qn"
-msiexec /x "$msi"
+msiexec_remove "$msi"
 left=$(traces)
 [[ -z $left ]] || fail "removal left: $left"
-echo "removed: no file, shortcut or registry key of ours left"
+echo "removed: no file, shortcut, PATH entry or registry key of ours left"

@@ -111,11 +111,14 @@ check_windows() {
             generated=$full_dialogues
             [[ $platform != win32 ]] || generated=$second_build_dialogues
             "$tests/compare_architectures.py" "$native" "$unpacked/$windows" "$generated" \
-                --launcher "$project/tools/wine_run.sh" --suffix .exe --crlf
+                --launcher "$tests/wine_batch.sh" --batch --suffix .exe --crlf
             # The package installs the zip's programs, which the check compares byte for byte: their
             # dialogues, compared in full above, on the fixed ones, which hold every kind of entry.
+            # The 64-bit one's check also installs the 32-bit one over it and back again.
             echo "=== $windows.msi"
-            "$tests/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0
+            other=()
+            [[ $platform != win64 ]] || other=("rechenuebungen-$version-win32.msi")
+            "$tests/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0 "${other[@]}"
         fi
     done
 }

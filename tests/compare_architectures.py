@@ -4,12 +4,13 @@ launcher (an emulator or another runtime), and fails on any difference in standa
 standard error or exit status.
 
 Usage: compare_architectures.py NATIVE_BIN OTHER_BIN [generated dialogues per program]
-           [--launcher "COMMAND ..."] [--suffix .exe] [--crlf]
+           [--launcher "COMMAND ..."] [--suffix .exe] [--crlf] [--batch]
 With --crlf the other programs get every line of input ended by CR LF, as a Windows console sends
 it, and must still write exactly what the native programs write for LF. With --batch the launcher
 runs many dialogues in one start (web/run_wasi.mjs does, each in a fresh instance of the
-program): it is given --batch and a list file, a line per dialogue with the program, its input
-file and an output prefix, and leaves PREFIX.out, PREFIX.err and PREFIX.status.
+program, and tests/wine_batch.sh, each in a Windows process of its own): it is given --batch and
+a list file, a line per dialogue with the program, its input file and an output prefix, and
+leaves PREFIX.out, PREFIX.err and PREFIX.status.
 Example: compare_architectures.py build/release/bin build/aarch64/bin 1000
              --launcher "qemu-aarch64 -L /usr/aarch64-linux-gnu"
 """
@@ -100,15 +101,25 @@ def run_batch(arguments, cases):
         return results
 
 
-def run_others(arguments, cases, natives, pool):
-    if not arguments.batch:
-        return list(pool.map(lambda case, native: run_other(arguments, *case, native), cases,
-                             natives))
+def run_batches(arguments, cases, pool):
     # A start for every hundred dialogues: a runtime that holds thousands of program instances
     # at once (Node.js reserves address space for each one's memory) has been seen to stall.
     chunks = [cases[start:start + 100] for start in range(0, len(cases), 100)]
     return [result for done in pool.map(lambda chunk: run_batch(arguments, chunk), chunks)
             for result in done]
+
+
+def run_others(arguments, cases, natives, pool):
+    if not arguments.batch:
+        return list(pool.map(lambda case, native: run_other(arguments, *case, native), cases,
+                             natives))
+    others = run_batches(arguments, cases, pool)
+    # As for a single start: a difference counts when a second run shows it too.
+    again = [index for index, (native, other) in enumerate(zip(natives, others))
+             if native != other]
+    for index, other in zip(again, run_batches(arguments, [cases[i] for i in again], pool)):
+        others[index] = other
+    return others
 
 
 def main():

@@ -53,9 +53,27 @@ cd "$work"
 # wixl finds the files relative to the folder it runs in.
 cp "$project/packaging/rechenuebungen.wxs" .
 stopped_clock wixl --arch "$arch" "${defines[@]}" -o package.msi rechenuebungen.wxs
-# wixl has no RemoveFolder for another component's folder: the Start-menu folder goes with the
-# last program's shortcut, as Windows Installer removes it only when told.
-stopped_clock msibuild package.msi -q "INSERT INTO RemoveFile (FileKey, Component_, DirProperty, InstallMode) VALUES ('MenuFolder', 'wechsel', 'MenuFolder', 2)"
+# What wixl cannot say, added to its tables:
+# - It has no RemoveFolder for another component's folder: the Start-menu folder goes with the
+#   last program's shortcut, as Windows Installer removes it only when told.
+# - It has no Environment element: the folder goes at the end of the machine's PATH, so that the
+#   programs start by name in any console, and leaves it again with the programs ('=' set on
+#   installing, '-' removed on removing, '*' the machine's; [~] the value there before).
+# - It ignores AllowSameVersionUpgrades: the same version for the other platform replaces this one
+#   too (VersionMax inclusive, 0x200, besides MigrateFeatures, 1), rather than being installed
+#   beside it with a second entry under Apps and the same Start-menu shortcuts.
+tables=(
+    "INSERT INTO RemoveFile (FileKey, Component_, DirProperty, InstallMode) VALUES ('MenuFolder', 'wechsel', 'MenuFolder', 2)"
+    "CREATE TABLE Environment (Environment CHAR(72) NOT NULL, Name CHAR(255) NOT NULL, Value CHAR(255), Component_ CHAR(72) NOT NULL PRIMARY KEY Environment)"
+    "INSERT INTO Environment (Environment, Name, Value, Component_) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', 'wechsel')"
+    "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('RemoveEnvironmentStrings', 3300)"
+    "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('WriteEnvironmentStrings', 5200)"
+    "DELETE FROM Upgrade WHERE ActionProperty = 'WIX_UPGRADE_DETECTED'"
+    "INSERT INTO Upgrade (UpgradeCode, VersionMax, Attributes, ActionProperty) VALUES ('{$upgrade_code}', '$version', 513, 'WIX_UPGRADE_DETECTED')"
+)
+for query in "${tables[@]}"; do
+    stopped_clock msibuild package.msi -q "$query"
+done
 # wixl draws a random package code: it is replaced by one drawn from the package's bytes, which
 # are read with the code set to zeros.
 summary=$(msiinfo suminfo package.msi)
