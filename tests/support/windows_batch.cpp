@@ -21,8 +21,8 @@ std::wstring windows_path(std::string_view linux_path) {
     for (const char c : linux_path) {
         path += c == '/' ? '\\' : c;
     }
-    const int size = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
     return wide;
@@ -69,9 +69,8 @@ bool run_line(const std::string& line) {
     }
     const std::string_view text = line;
     const std::string prefix{text.substr(second_tab + 1)};
-    const HANDLE input =
-        inheritable_file(windows_path(text.substr(first_tab + 1, second_tab - first_tab - 1)),
-                         false);
+    const HANDLE input = inheritable_file(
+        windows_path(text.substr(first_tab + 1, second_tab - first_tab - 1)), false);
     const HANDLE output = inheritable_file(windows_path(prefix + ".out"), true);
     const HANDLE error = inheritable_file(windows_path(prefix + ".err"), true);
     const bool opened = input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
