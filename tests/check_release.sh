@@ -114,10 +114,12 @@ check_windows() {
                 --launcher "$tests/wine_batch.sh" --batch --suffix .exe --crlf
             # The package installs the zip's programs, which the check compares byte for byte: their
             # dialogues, compared in full above, on the fixed ones, which hold every kind of entry.
-            # The 64-bit one's check also installs the 32-bit one over it and back again.
+            # The 64-bit one's check also installs the 32-bit one over it and back again, where
+            # 32-bit Wine runs.
             echo "=== $windows.msi"
             other=()
-            [[ $platform != win64 ]] || other=("rechenuebungen-$version-win32.msi")
+            [[ $platform != win64 || $runs_i386 != native ]] ||
+                other=("rechenuebungen-$version-win32.msi")
             "$tests/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0 "${other[@]}"
         fi
     done
