@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -54,9 +55,13 @@ TEST(DecimalNumberProperty, NineDigitTextsReadBackToTheSameValue) {
         texts.clear();
         for (float& value : values) {
             value = random_round_trip_value(random);
+            // As printf's "%.9g" writes it, without the cost of printf, which under an
+            // emulator is most of this test's time.
             char text[32];
-            std::snprintf(text, sizeof text, "%.9g ", static_cast<double>(value));
-            texts += text;
+            const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                               std::chars_format::general, 9);
+            texts.append(text, written.ptr);
+            texts += ' ';
         }
         read_batch(texts, kBatchSize, [&](std::size_t i, float read, const NumberReader&) {
             if (bits(read) != bits(values[i]) && ++mismatches <= 10) {
