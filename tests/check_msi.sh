@@ -63,6 +63,11 @@ path_value() {
 path_entries() { path_value | tr ';' '\n' | grep -v '^$' || true; }
 path_before=$(path_entries) path_value_before=$(path_value)
 [[ -n $path_before ]] || fail "reg shows no PATH"
+# PATH is the former one with the installed folder at its end.
+expect_path_with_folder() {
+    [[ $(path_entries) == "$path_before"$'\n'"$folder" ]] ||
+        fail "PATH is not the former one and $folder: $(path_entries | paste -sd';')"
+}
 # msiexec_remove MSI: Wine's removal of an entry of PATH leaves its separator behind, where
 # Windows takes it away, and Wine's cmd stops its search for a program at an empty entry. With
 # no entry of ours left, the former value is put back, as Windows leaves it.
@@ -116,8 +121,7 @@ for value in "DisplayName.*Rechenuebungen $version" "DisplayVersion.*$version" \
     "Publisher.*Rechenuebungen maintainers" "HelpLink.*mailto:"; do
     grep -q "$value" <<<"$entry" || fail "the entry under Apps lacks $value"
 done
-[[ $(path_entries) == "$path_before"$'\n'"$folder" ]] ||
-    fail "PATH is not the former one and $folder: $(path_entries | paste -sd';')"
+expect_path_with_folder
 # cmd finds the program by the PATH that Wine gives a new process tree from the registry.
 cmp <(printf '3\r\n4\r\n' | "$wine_run" cmd /c teilung) <(printf '3\n4\n' | "$native/teilung") ||
     fail "teilung, started by name in cmd, differs"
@@ -156,8 +160,7 @@ if [[ -n $other ]]; then
     msiexec /i "$msi"
     [[ -d $installed && ! -e $other_installed ]] || fail "it did not replace $(basename "$other")"
     [[ $(entries) == 1 ]] || fail "$(entries) entries under Apps"
-    [[ $(path_entries) == "$path_before"$'\n'"$folder" ]] ||
-        fail "PATH: $(path_entries | paste -sd';')"
+    expect_path_with_folder
     echo "the same version for the other platform replaces it, and it that one: one entry, one folder"
 fi
 

@@ -71,9 +71,11 @@ tables=(
     "DELETE FROM Upgrade WHERE ActionProperty = 'WIX_UPGRADE_DETECTED'"
     "INSERT INTO Upgrade (UpgradeCode, VersionMax, Attributes, ActionProperty) VALUES ('{$upgrade_code}', '$version', 513, 'WIX_UPGRADE_DETECTED')"
 )
+queries=()
 for query in "${tables[@]}"; do
-    stopped_clock msibuild package.msi -q "$query"
+    queries+=(-q "$query")
 done
+stopped_clock msibuild package.msi "${queries[@]}"
 # wixl draws a random package code: it is replaced by one drawn from the package's bytes, which
 # are read with the code set to zeros.
 summary=$(msiinfo suminfo package.msi)
