@@ -15,8 +15,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 architecture=$(dpkg-deb --field "$deb" Architecture)
 [[ $(basename "$deb") == *_"$architecture".deb ]] || { echo "not named for $architecture"; exit 1; }
 source "$(dirname "$0")/../tools/linux_platforms.sh"
-read -r triplet qemu cpu \
-    < <(linux_platforms --where "architecture=$architecture" triplet qemu package_cpu) ||
+read -r triplet emulator cpu \
+    < <(linux_platforms --where "architecture=$architecture" triplet emulator package_cpu) ||
     { echo "no way to run $architecture here"; exit 1; }
 libraries=/usr/$triplet
 [[ -d $libraries ]] || libraries=/
@@ -59,7 +59,7 @@ elif [[ -n $static ]] || ! grep -q '^libc6 (>= [0-9.]*)$' <<<"$depends"; then
     echo "no dependency on the C library (Depends: $depends), or statically linked: $static"
     exit 1
 fi
-launcher=(qemu-"$qemu" -cpu "$cpu" -L "$libraries")
+launcher=("$emulator" -cpu "$cpu" -L "$libraries")
 source "$(dirname "$0")/manual_pages.sh"
 check_manual_pages "$root/usr/share/man"
 echo "manual pages of the package render without warnings"

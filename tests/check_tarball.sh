@@ -12,7 +12,7 @@ tests=$(dirname "$(realpath "$0")")
 source "$tests/../tools/linux_platforms.sh"
 name=$(basename "$tarball" .tar.gz)
 processor=${name##*-linux-}
-read -r qemu cpu < <(linux_platforms --where "tarball_processor=$processor" qemu tarball_cpu) ||
+read -r emulator cpu < <(linux_platforms --where "tarball_processor=$processor" emulator tarball_cpu) ||
     { echo "no platform has the processor $processor"; exit 1; }
 
 unpacked=$(mktemp -d)
@@ -42,10 +42,10 @@ source "$tests/manual_pages.sh"
 check_manual_pages "$folder/man"
 echo "manual pages render without warnings"
 
-launcher=(qemu-"$qemu" -cpu "$cpu" -L "$unpacked/empty")
+launcher=("$emulator" -cpu "$cpu" -L "$unpacked/empty")
 source "$tests/download_dialogues.sh"
 run_download_dialogues "$folder" "" $'\n' "${launcher[@]}"
-echo "programs ran their dialogues (qemu-$qemu -cpu $cpu, with an empty folder for -L)"
+echo "programs ran their dialogues ($emulator -cpu $cpu, with an empty folder for -L)"
 if [[ -n $native ]]; then
     echo "dialogues against $native:"
     "$tests/compare_architectures.py" "$native" "$folder" "$generated" --launcher "${launcher[*]}"

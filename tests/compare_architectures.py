@@ -12,7 +12,7 @@ program, and tests/wine_batch.sh, each in a Windows process of its own): it is g
 a list file, a line per dialogue with the program, its input file and an output prefix, and
 leaves PREFIX.out, PREFIX.err and PREFIX.status.
 Example: compare_architectures.py build/release/bin build/aarch64/bin 1000
-             --launcher "qemu-aarch64 -L /usr/aarch64-linux-gnu"
+             --launcher "qemu-aarch64-static -L /usr/aarch64-linux-gnu"
 """
 import argparse
 import concurrent.futures

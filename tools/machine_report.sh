@@ -16,7 +16,7 @@ if [[ $how == native ]]; then
     say "i386 programs" "run natively, x87 in hardware ($reason)"
     say "32-bit Windows" "the release's 32-bit programs and MSI run under 32-bit Wine"
 else
-    loud "i386 programs" "run under qemu-i386 ($reason)"
+    loud "i386 programs" "run under qemu-i386-static ($reason)"
     loud "32-bit Windows" "32-bit Wine cannot start: the release's 32-bit programs are checked by their imports and headers only"
 fi
 
