@@ -18,6 +18,8 @@ function(add_program_test_executable name)
         TEILUNG_PATH="$<TARGET_FILE:teilung>"
         WECHSEL_PATH="$<TARGET_FILE:wechsel>")
     add_dependencies(${name} rechteck teilung wechsel)
+    # GoogleTest's header, as common_tests compiled it.
+    target_precompile_headers(${name} REUSE_FROM common_tests)
 endfunction()
 
 # The programs as processes, their standard streams from files, pipes and a pseudo-terminal.
