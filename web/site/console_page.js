@@ -100,7 +100,9 @@ function fitPrompt() {
     blanks.hidden = columns(transcript.openLine()) + FIELD_COLUMNS > room;
 }
 
-new ResizeObserver(fitPrompt).observe(currentLine);
+// Fitted in the next frame: hiding the tabs changes the line's height, and a change of an observed
+// size inside its own observer's callback is a loop the engine reports as an error.
+new ResizeObserver(() => requestAnimationFrame(fitPrompt)).observe(currentLine);
 
 function write(text) {
     transcript.write(text);
