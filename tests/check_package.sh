@@ -4,7 +4,9 @@
 # the C library of its architecture (the machine's own for its own architecture), or with an empty
 # folder in its place when the programs are statically linked and depend on nothing. With the
 # programs of an x86-64 build, also compares the unpacked programs' dialogues with theirs
-# (tests/compare_architectures.py: the fixed ones and, by default, 1000 generated ones per program).
+# (tests/compare_architectures.py: the fixed ones and, by default, 1000 generated ones per program;
+# dynamically linked programs in batches, through tests/emulated_batch.sh, whose preloaded library
+# is built here with the architecture's compiler).
 # Usage: check_package.sh PACKAGE.deb [X86_64_PROGRAMS [GENERATED_DIALOGUES_PER_PROGRAM]]
 set -euo pipefail
 deb=$1 native=${2:-} generated=${3:-1000}
@@ -44,9 +46,10 @@ echo "${tags:-(no tags)}"
 unexpected=$(grep -Ev "$expected_tags" <<<"$tags" || true)
 [[ -z "$unexpected" ]] || { echo "lintian tags not accepted here:"; echo "$unexpected"; exit 1; }
 
-root=$(mktemp -d)
-empty=$(mktemp -d)
-trap 'rm -rf "$root" "$empty"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root=$scratch/root empty=$scratch/empty
+mkdir "$root" "$empty"
 dpkg-deb --extract "$deb" "$root"
 # Either every program needs the C library, in a version the package depends on, or none needs
 # anything, and they run without a library folder.
@@ -67,8 +70,34 @@ echo "manual pages of the package render without warnings"
 source "$(dirname "$0")/download_dialogues.sh"
 run_download_dialogues "$root/usr/bin" "" $'\n' "${launcher[@]}"
 echo "unpacked programs ran their dialogues (${launcher[*]})"
+# forked_starts_work tells whether a program's dialogue runs in a child forked by
+# tests/support/forking_batch.cpp under the emulator: with the i686 cross C library of Debian 12,
+# qemu-i386 7.2's child of a fork never returns from it.
+forked_starts_work() {
+    local probe=$scratch/probe
+    mkdir -p "$probe"
+    printf '17\n5\n' >"$probe/input"
+    printf '%s\t%s\t%s\n' "$root/usr/bin/teilung" "$probe/input" "$probe/forked" >"$probe/list"
+    timeout 10 "$batch_launcher" "$scratch/forking_batch.so" "${launcher[@]}" \
+        --batch "$probe/list" && [[ -s $probe/forked.status ]]
+}
+
 if [[ -n $native ]]; then
     echo "dialogues against $native:"
+    batch=()
+    if [[ $libraries != "$empty" ]]; then
+        # Dynamically linked: each program started once, its dialogues in children forked once
+        # its C library is ready, the program's own code afresh in each.
+        batch_launcher=$(dirname "$0")/emulated_batch.sh
+        "$triplet-g++" -std=c++20 -O2 -shared -fPIC -static-libstdc++ -static-libgcc \
+            -o "$scratch/forking_batch.so" "$(dirname "$0")/support/forking_batch.cpp"
+        if forked_starts_work; then
+            launcher=("$batch_launcher" "$scratch/forking_batch.so" "${launcher[@]}")
+            batch=(--batch)
+        else
+            echo "forked starts do not work under ${launcher[*]}: a start for each dialogue"
+        fi
+    fi
     "$(dirname "$0")/compare_architectures.py" "$native" "$root/usr/bin" "$generated" \
-        --launcher "${launcher[*]}"
+        --launcher "${launcher[*]}" "${batch[@]}"
 fi
