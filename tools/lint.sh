@@ -13,5 +13,19 @@ clang-format --dry-run --Werror "${sources[@]}"
 # are not.
 mapfile -t checked < <(git ls-files 'common/*.cpp' 'rechteck/*.cpp' 'teilung/*.cpp' \
     'wechsel/*.cpp' 'fuzz/*.cpp' ':!common/io/windows_io.cpp' ':!common/io/*_wasi.cpp')
-printf '%s\0' "${checked[@]}" | xargs -0 -n 1 -P "$(nproc)" clang-tidy --quiet -p build/dev
+# clang-tidy runs every compile command of a file: those built twice (the arithmetic's optimised
+# copy for the tests) are checked once, with the first.
+database=$(mktemp -d)
+trap 'rm -rf "$database"' EXIT
+python3 - build/dev/compile_commands.json "$database/compile_commands.json" <<'EOF'
+import json
+import sys
+first = {}
+with open(sys.argv[1], encoding="utf-8") as commands:
+    for command in json.load(commands):
+        first.setdefault(command["file"], command)
+with open(sys.argv[2], "w", encoding="utf-8") as commands:
+    json.dump(list(first.values()), commands)
+EOF
+printf '%s\0' "${checked[@]}" | xargs -0 -n 1 -P "$(nproc)" clang-tidy --quiet -p "$database"
 echo "lint: formatting and clang-tidy clean"
