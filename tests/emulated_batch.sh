@@ -15,8 +15,9 @@ emulator=("${@:2:$#-3}")
 list=$(realpath "${*: -1}")
 status=0
 while read -r program; do
-    awk -F '\t' -v program="$program" '$1 == program' "$list" >"$list.$(basename "$program")"
-    timeout 120 "${emulator[@]}" -E "LD_PRELOAD=$library" -E "BATCH_LIST=$list.$(basename "$program")" \
-        "$program" </dev/null || status=1
+    lines=$list.$(basename "$program")
+    awk -F '\t' -v program="$program" '$1 == program' "$list" >"$lines"
+    timeout 120 "${emulator[@]}" -E "LD_PRELOAD=$library" -E "BATCH_LIST=$lines" "$program" \
+        </dev/null || status=1
 done < <(cut -f 1 "$list" | sort -u)
 exit "$status"

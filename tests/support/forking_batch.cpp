@@ -9,7 +9,9 @@
 // output goes to PREFIX.out, its standard error to PREFIX.err and its exit status, in decimal, to
 // PREFIX.status: the signal's number, negated, for a child a signal ended, as for one still
 // running after a minute.
-// Build: g++ -std=c++20 -O2 -shared -fPIC -Wl,--as-needed -o forking_batch.so forking_batch.cpp
+// Build, with the compiler of the programs' architecture (tests/check_package.sh does):
+//   g++ -std=c++20 -O2 -shared -fPIC -static-libstdc++ -static-libgcc -o forking_batch.so
+//       forking_batch.cpp
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
