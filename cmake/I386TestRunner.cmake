@@ -1,7 +1,7 @@
 # How an x86-64 machine runs the i386 tests. Its processor runs them itself, on its own x87 unit,
 # when its kernel starts i386 programs; tools/host_runs_i386.sh finds that out (or is told
-# otherwise by RECHENUEBUNGEN_EMULATE_I386=1). Elsewhere they run under qemu-i386-static on the oldest
-# processor the platform claims. Either way with the i386 libraries of the x86-64 system
+# otherwise by RECHENUEBUNGEN_EMULATE_I386=1). Elsewhere they run under qemu-i386-static on the
+# oldest processor the platform claims. Either way with the i386 libraries of the x86-64 system
 # (libc6-i386 and its kin): under qemu-i386 7.2 a fork in a program on Debian's cross C library
 # for i686 never returns in the child, and the tests fork. Reads `emulator`; sets it, and
 # TEST_RUNNER_PACKAGES, for cmake/LinuxToolchain.cmake.

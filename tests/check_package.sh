@@ -71,8 +71,8 @@ source "$(dirname "$0")/download_dialogues.sh"
 run_download_dialogues "$root/usr/bin" "" $'\n' "${launcher[@]}"
 echo "unpacked programs ran their dialogues (${launcher[*]})"
 # forked_starts_work tells whether a program's dialogue runs in a child forked by
-# tests/support/forking_batch.cpp under the emulator: with the i686 cross C library of Debian 12,
-# qemu-i386 7.2's child of a fork never returns from it.
+# tests/support/forking_batch.cpp under the emulator: qemu-i386 7.2's does not with Debian's i686
+# cross C library (cmake/I386TestRunner.cmake).
 forked_starts_work() {
     local probe=$scratch/probe
     mkdir -p "$probe"

@@ -12,7 +12,8 @@ tests=$(dirname "$(realpath "$0")")
 source "$tests/../tools/linux_platforms.sh"
 name=$(basename "$tarball" .tar.gz)
 processor=${name##*-linux-}
-read -r emulator cpu < <(linux_platforms --where "tarball_processor=$processor" emulator tarball_cpu) ||
+read -r emulator cpu \
+    < <(linux_platforms --where "tarball_processor=$processor" emulator tarball_cpu) ||
     { echo "no platform has the processor $processor"; exit 1; }
 
 unpacked=$(mktemp -d)
