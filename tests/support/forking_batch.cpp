@@ -26,11 +26,12 @@ namespace {
 
 constexpr unsigned time_limit_seconds = 60;
 
-std::string read_file(const char* path) {
+// The file's text; ends the batch, failed, when the file cannot be opened.
+std::string read_list(const char* path) {
     std::string text;
     const int file = open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0) {
-        return text;
+        _exit(2);
     }
     char buffer[4096];
     for (ssize_t count = 0; (count = read(file, buffer, sizeof buffer)) > 0;) {
@@ -68,7 +69,7 @@ void write_status(const std::string& prefix, int status) {
 
 // Forks for each line; returns only in a child, which is to go on into the program.
 void run_list(const char* list) {
-    const std::string lines = read_file(list);
+    const std::string lines = read_list(list);
     std::string_view rest = lines;
     bool all_ran = true;
     while (!rest.empty()) {
