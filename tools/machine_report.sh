@@ -26,14 +26,14 @@ else
     loud "system call tracing" "strace may not trace here: the ProgramSystemCalls tests are skipped"
 fi
 
-# As web/chromium.mjs sees it, which makes the choice.
+# As web/test/chromium.mjs sees it, which makes the choice.
 if [[ -w /dev/shm ]]; then
     say "/dev/shm" "writable: the browsers share memory there"
 else
     loud "/dev/shm" "not writable: Chromium is told to do without it; Firefox cannot start"
 fi
 
-# The probe of web/webdriver_page.mjs, which makes the choice.
+# The probe of web/test/webdriver_page.mjs, which makes the choice.
 if bwrap --ro-bind / / --dev /dev --unshare-all true 2>/dev/null; then
     say "namespaces" "bubblewrap starts: WebKit's web processes run in their sandbox"
 else

@@ -1,7 +1,7 @@
 // The page by keyboard alone and with a screen reader: the field's name and description, focus
 // outlines one can see, what is announced, and axe-core's audit.
 import assert from "node:assert/strict";
-import { AXE_PATH } from "../site_server.mjs";
+import { AXE_PATH } from "./site_server.mjs";
 import { TEXTS, expandTabs, fill } from "./dialogue_texts.mjs";
 import {
     CLOSING,

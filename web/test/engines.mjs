@@ -3,8 +3,8 @@
 // where a check asks for it, and gives a function that closes it. An engine's server settings are
 // those the site's test server (site_server.mjs) needs for it.
 import puppeteer from "puppeteer-core";
-import { launchChromium } from "../chromium.mjs";
-import { startWebKit } from "../webdriver_page.mjs";
+import { launchChromium } from "./chromium.mjs";
+import { startWebKit } from "./webdriver_page.mjs";
 
 // What only some engines can do, for the checks that need it.
 export const CAPABILITIES = {

@@ -15,7 +15,7 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { startServer } from "../site_server.mjs";
+import { startServer } from "./site_server.mjs";
 import { ENGINES, missing } from "./engines.mjs";
 import { DESKTOP } from "./fixtures.mjs";
 

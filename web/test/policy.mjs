@@ -4,7 +4,7 @@
 // server is never asked.
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { listenOnLoopback } from "../site_server.mjs";
+import { listenOnLoopback } from "./site_server.mjs";
 
 async function startForeignServer() {
     const asked = [];

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Checks a tarball of statically linked programs for any Linux of one processor as its users get
+# it: what it holds, that no program asks for a loader or a library, that each manual page
+# renders, and a dialogue of each program under qemu-user on the oldest processor the tarball
+# claims, with no system library to be had (an empty folder for -L). With the programs of an
+# x86-64 build, also compares the dialogues with theirs (tests/compare/compare_architectures.py: the fixed
+# ones and, by default, 1000 generated ones per program).
+# Usage: check_tarball.sh TARBALL [X86_64_PROGRAMS [GENERATED_DIALOGUES_PER_PROGRAM]]
+set -euo pipefail
+tarball=$1 native=${2:-} generated=${3:-1000}
+checks=$(dirname "$(realpath "$0")")
+project=$(realpath "$checks/../..")
+source "$project/tools/linux_platforms.sh"
+name=$(basename "$tarball" .tar.gz)
+processor=${name##*-linux-}
+read -r emulator cpu \
+    < <(linux_platforms --where "tarball_processor=$processor" emulator tarball_cpu) ||
+    { echo "no platform has the processor $processor"; exit 1; }
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+mkdir "$unpacked/empty"
+tar -xzf "$tarball" -C "$unpacked"
+folder=$unpacked/$name
+listing=$(cd "$unpacked" && find "$name" | LC_ALL=C sort | xargs)
+expected="$name $name/LICENSE $name/README.txt $name/man $name/man/de $name/man/de/man1"
+expected+=" $name/man/de/man1/rechteck.1.gz $name/man/de/man1/teilung.1.gz"
+expected+=" $name/man/de/man1/wechsel.1.gz $name/man/man1 $name/man/man1/rechteck.1.gz"
+expected+=" $name/man/man1/teilung.1.gz $name/man/man1/wechsel.1.gz $name/rechteck $name/teilung"
+expected+=" $name/wechsel"
+[[ $listing == "$expected" ]] || { echo "the tarball holds: $listing"; exit 1; }
+
+for program in rechteck teilung wechsel; do
+    headers=$(readelf --program-headers --dynamic "$folder/$program")
+    if grep -E 'INTERP|\(NEEDED\)' <<<"$headers"; then
+        echo "$program is not linked statically"
+        exit 1
+    fi
+done
+kind=$(readelf --file-header "$folder/wechsel" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p')
+echo "programs linked statically, with no loader and no library named (ELF type $kind)"
+
+source "$release/check/manual_pages.sh"
+check_manual_pages "$folder/man"
+echo "manual pages render without warnings"
+
+launcher=("$emulator" -cpu "$cpu" -L "$unpacked/empty")
+source "$release/check/download_dialogues.sh"
+run_download_dialogues "$folder" "" $'\n' "${launcher[@]}"
+echo "programs ran their dialogues ($emulator -cpu $cpu, with an empty folder for -L)"
+if [[ -n $native ]]; then
+    echo "dialogues against $native:"
+    "$project/tests/compare/compare_architectures.py" "$native" "$folder" "$generated" --launcher "${launcher[*]}"
+fi

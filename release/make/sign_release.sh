@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Signs a release folder: its Debian packages become a signed apt repository in apt/ (Debian's
+# apt-ftparchive; the suite stable, the component main, an index for every architecture of
+# cmake/linux_platforms.txt), with the public key beside them as a binary keyring for Signed-By,
+# both in apt/ and as rechenuebungen-archive-keyring.pgp, and SHA256SUMS, when the folder has one,
+# gets the detached signature SHA256SUMS.asc. apt/rechenuebungen.sources is the source for apt, at
+# the address RECHENUEBUNGEN_APT_URL (an example address when unset).
+# The key: RECHENUEBUNGEN_SIGNING_KEY names a file with the OpenPGP secret key (Ed25519, or RSA of
+# 3072 bits or more, without a passphrase); without it, a throwaway key made for this run alone.
+# Everything but the signatures, and the keyring of a throwaway key, is the same on every run for
+# the same packages: the Release file's date is SOURCE_DATE_EPOCH (by default the last commit's).
+# Usage: release/make/sign_release.sh FOLDER
+set -euo pipefail
+dist=$(realpath "$1")
+tools=$(dirname "$(realpath "$0")")
+source "$tools/linux_platforms.sh"
+"$tools/install_missing.sh" apt-utils gnupg xz-utils
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$tools" log -1 --format=%ct)}
+keyring_name=rechenuebungen-archive-keyring.pgp
+
+GNUPGHOME=$(mktemp -d)
+export GNUPGHOME
+# The agent that gpg starts for the secret key ends with the folder.
+forget_key() {
+    gpgconf --kill all 2>/dev/null || true
+    gpgconf --remove-socketdir 2>/dev/null || true
+    rm -rf "$GNUPGHOME"
+}
+trap forget_key EXIT
+gpg=(gpg --batch --quiet --no-tty --pinentry-mode loopback --passphrase '')
+
+if [[ -n ${RECHENUEBUNGEN_SIGNING_KEY:-} ]]; then
+    "${gpg[@]}" --import "$RECHENUEBUNGEN_SIGNING_KEY"
+    # sec/ssb records: the key's length (3), algorithm (4), capabilities (12) and curve (17).
+    # Every key that can sign must be one that both gpgv and sqv accept.
+    weak=$("${gpg[@]}" --list-secret-keys --with-colons | awk -F: '
+        ($1 == "sec" || $1 == "ssb") && $12 ~ /s/ &&
+            !($4 == 22 && $17 == "ed25519") && !($4 == 1 && $3 >= 3072) { print $5 }')
+    [[ -z $weak ]] ||
+        { echo "a signing key neither Ed25519 nor RSA of 3072 bits or more: $weak" >&2; exit 1; }
+    echo "signing with the key of RECHENUEBUNGEN_SIGNING_KEY"
+else
+    "${gpg[@]}" --quick-generate-key \
+        "rechenuebungen throwaway test key, not for distribution" ed25519 sign never
+    echo "no RECHENUEBUNGEN_SIGNING_KEY: signing with a throwaway key made for this run alone" \
+        "(a test key, not for distribution)"
+fi
+mapfile -t primaries < <("${gpg[@]}" --list-secret-keys --with-colons |
+    awk -F: '$1 == "fpr" && previous == "sec" { print $10 } { previous = $1 }')
+((${#primaries[@]} == 1)) ||
+    { echo "the key file holds ${#primaries[@]} secret keys, not one" >&2; exit 1; }
+echo "key fingerprint: ${primaries[0]}"
+sign() {  # FILE SIGNATURE GPG_OPTION...: with SHA-512
+    "${gpg[@]}" --local-user "${primaries[0]}" --digest-algo SHA512 --yes "${@:3}" -o "$2" "$1"
+}
+
+apt=$dist/apt
+rm -rf "$apt" "${dist:?}/$keyring_name" "$dist/SHA256SUMS.asc"
+pool=pool/main/r/rechenuebungen
+mkdir -p "$apt/$pool"
+cp "$dist"/*.deb "$apt/$pool/"
+cd "$apt"
+mapfile -t architectures < <(linux_platforms architecture)
+for architecture in "${architectures[@]}"; do
+    index=dists/stable/main/binary-$architecture
+    mkdir -p "$index"
+    apt-ftparchive -o APT::FTPArchive::MD5=false -o APT::FTPArchive::SHA1=false \
+        --arch "$architecture" packages "$pool" >"$index/Packages"
+    gzip -9 -n -k "$index/Packages"
+    xz -9 -k --threads=1 "$index/Packages"
+done
+setting=APT::FTPArchive::Release
+date=$(LC_ALL=C date -u -d "@$SOURCE_DATE_EPOCH" '+%a, %d %b %Y %H:%M:%S +0000')
+apt-ftparchive -o APT::FTPArchive::Release::MD5=false -o APT::FTPArchive::Release::SHA1=false \
+    -o "$setting::Origin=rechenuebungen" -o "$setting::Label=rechenuebungen" \
+    -o "$setting::Suite=stable" -o "$setting::Codename=stable" -o "$setting::Components=main" \
+    -o "$setting::Architectures=${architectures[*]}" \
+    -o "$setting::Date=$date" \
+    -o "$setting::Description=Rechenübungen: rechteck, teilung, wechsel" \
+    release dists/stable >Release
+mv Release dists/stable/Release
+sign dists/stable/Release dists/stable/InRelease --clearsign
+sign dists/stable/Release dists/stable/Release.gpg --armor --detach-sign
+"${gpg[@]}" --export --export-options export-minimal "${primaries[0]}" >"$keyring_name"
+cp "$keyring_name" "$dist/"
+if [[ -e $dist/SHA256SUMS ]]; then
+    sign "$dist/SHA256SUMS" "$dist/SHA256SUMS.asc" --armor --detach-sign
+fi
+
+url=${RECHENUEBUNGEN_APT_URL:-}
+{
+    [[ -n $url ]] || echo "# An example address: the repository's own comes in its place."
+    printf '%s\n' "Types: deb" "URIs: ${url:-https://example.org/rechenuebungen/apt}" \
+        "Suites: stable" "Components: main" "Signed-By: /etc/apt/keyrings/$keyring_name"
+} >rechenuebungen.sources
+[[ -n $url ]] || echo "no RECHENUEBUNGEN_APT_URL: rechenuebungen.sources names an example address"
+
+# Readable by a web server whatever the umask.
+chmod -R u=rwX,go=rX . "$dist/$keyring_name"
+[[ ! -e $dist/SHA256SUMS.asc ]] || chmod 0644 "$dist/SHA256SUMS.asc"

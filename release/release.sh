@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Makes a release into build/dist/: for each Linux platform of cmake/linux_platforms.txt its Debian
+# package and its tarball of statically linked programs, the Windows zips and installer packages
+# (.msi) for 64 and 32 bits, the web site as .tar.gz
+# and .zip, and SHA256SUMS over them. Every platform's programs are built afresh, without tests,
+# by the dist-* presets; every artifact is the same, byte for byte, on every run for the same
+# commit: times come from SOURCE_DATE_EPOCH (by default the last commit's), file order, owners
+# and modes are fixed, and no build path is recorded, which this checks in what the artifacts
+# hold. Installs the Debian packages the builds need when run as root (tools/install_missing.sh).
+# Then signs the release (release/make/sign_release.sh): the apt repository of the packages in apt/, the
+# public key beside it and SHA256SUMS.asc, all but the signatures (and a throwaway key) the same
+# on every run too.
+# Usage: release/release.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source=$PWD
+
+source tools/linux_platforms.sh
+mapfile -t compilers < <(linux_compilers)
+tools/install_missing.sh cmake ninja-build binutils dpkg-dev python3 git "${compilers[@]}" \
+    g++-mingw-w64-x86-64 g++-mingw-w64-i686 wixl msitools faketime clang wasi-libc \
+    libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen nodejs
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+
+dist=build/dist
+rm -rf "$dist" build/dist-*
+mkdir -p "$dist"
+# build PRESET FOLDER [CMAKE ARGUMENT...] configures and builds the default targets afresh.
+build() {
+    echo "=== $2"
+    cmake --preset "$1" -B "build/$2" "${@:3}" --log-level=WARNING >/dev/null
+    cmake --build "build/$2"
+}
+roots=()
+while read -r architecture processor; do
+    build dist-deb "dist-deb-$architecture" -DLINUX_PLATFORM="$architecture"
+    cmake --build "build/dist-deb-$architecture" --target debian_package
+    cp "build/dist-deb-$architecture"/rechenuebungen_*.deb "$dist/"
+    build dist-tarball "dist-linux-$processor" -DLINUX_PLATFORM="$architecture"
+    cp "build/dist-linux-$processor"/rechenuebungen-*.tar.gz "$dist/"
+    roots+=("build/dist-deb-$architecture/debian_root" "build/dist-linux-$processor/archive_root")
+done < <(linux_platforms architecture tarball_processor)
+# Raspberry Pi OS calls the ARMv6 of the first Pis and the Zero armhf, on which Debian's armhf C
+# library (ARMv7) cannot run: the armhf package carries the armv6 tarball's static programs.
+release/make/make_deb.sh build/dist-deb-armhf "$dist"/rechenuebungen_*_armhf.deb \
+    build/dist-linux-armv6/archive_root
+for platform in win64 win32 web; do
+    build "dist-$platform" "dist-$platform"
+done
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/dist-win64/CMakeCache.txt)
+# For Windows the zip, and the same files as a Windows Installer package.
+for platform in win64 win32; do
+    cp "build/dist-$platform/rechenuebungen-$version-$platform.zip" "$dist/"
+    release/make/make_msi.sh "build/dist-$platform/archive_root" "$platform" "$version" \
+        "$dist/rechenuebungen-$version-$platform.msi" 2>/dev/null
+done
+
+# The site as the web build leaves it, with a guide for whoever puts it on a server.
+web=rechenuebungen-$version-web
+web_root=build/dist-web/download
+rm -rf "$web_root"
+cp -R build/dist-web/site "$web_root"
+sed "s/@PROJECT_VERSION@/$version/" release/inputs/web_readme.txt.in >"$web_root/README.txt"
+cp LICENSE "$web_root/LICENSE.txt"
+for archive in "$web.tar.gz" "$web.zip"; do
+    release/make/make_archive.py "$web_root" "$web" "$dist/$archive"
+done
+
+# What the downloads hold names no folder of this machine's.
+roots+=(build/dist-win64/archive_root build/dist-win32/archive_root "$web_root")
+if grep -rlF "$source" "${roots[@]}" ||
+    find "${roots[@]}" -name '*.gz' -exec zgrep -lF "$source" {} +; then
+    echo "the files above record the build path $source" >&2
+    exit 1
+fi
+
+sums=$(cd "$dist" && ls | LC_ALL=C sort | xargs sha256sum --)
+echo "$sums" >"$dist/SHA256SUMS"
+echo "=== $dist/apt, signatures"
+release/make/sign_release.sh "$dist"
+echo "=== $dist"
+cat "$dist/SHA256SUMS"

@@ -1,0 +1,165 @@
+#!/usr/bin/env node
+// Builds the site folder from the page's sources and the WebAssembly programs: every file but
+// index.html and the service worker gets its content's hash in its name, so that a server may let
+// browsers keep it for good; references to it are rewritten; the style sheet is inlined into
+// index.html; the comments of scripts and style, which are for the sources' readers, are left
+// out; the service worker gets the list of files and the site's version; and every file is stored
+// beside it brotli- and gzip-compressed. index.html gets its Content-Security-Policy, and the
+// settings for Apache (.htaccess) and nginx (nginx.conf) the same as a header. The output depends
+// on the inputs alone. The files are those of the two directories: every .wasm program, and every
+// file of the page's sources.
+// Usage: node web/make/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
+import { createHash } from "node:crypto";
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, extname, join } from "node:path";
+import { argv } from "node:process";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { headerPolicy, pagePolicy } from "./content_security_policy.mjs";
+import { ICONS } from "./icons.mjs";
+
+const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
+// The sources that keep their names or go into another file; every other one is hashed.
+const UNHASHED = new Set(["index.html", "style.css", "service_worker.js"]);
+
+const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
+
+function hashedName(path, bytes) {
+    const extension = extname(path);
+    return `${path.slice(0, -extension.length)}.${hashOf(bytes).slice(0, 12)}${extension}`;
+}
+
+// The site's scripts have comments on lines of their own only, and no line of a string begins
+// with "//".
+const withoutLineComments = (text) =>
+    text
+        .split("\n")
+        .filter((line) => !line.trimStart().startsWith("//"))
+        .join("\n");
+
+const withoutBlockComments = (text) => text.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
+
+function replaceOnce(text, from, to, file) {
+    if (!text.includes(from)) {
+        throw new Error(`${file} does not contain ${from}`);
+    }
+    return text.replace(from, to);
+}
+
+// A file's references, written as "name" or "./name", changed to the hashed names.
+function withHashedReferences(text, renamed) {
+    let result = text;
+    for (const [from, to] of renamed) {
+        result = result.replaceAll(`"${from}"`, `"${to}"`).replaceAll(`"./${from}"`, `"./${to}"`);
+    }
+    return result;
+}
+
+const source = (name) => {
+    const text = readFileSync(join(sourceDirectory, name), "utf8");
+    return /\.(js|html)$/.test(name) ? withoutLineComments(text) : text;
+};
+
+const POLICY = "@CONTENT_SECURITY_POLICY@";
+
+const names = (text, name) => text.includes(`"${name}"`) || text.includes(`"./${name}"`);
+
+// The sources to be hashed, each after the files it names, so that its references can be
+// rewritten to their hashed names.
+function hashedSources() {
+    const pending = readdirSync(sourceDirectory).filter((name) => !UNHASHED.has(name)).sort();
+    const ordered = [];
+    while (pending.length > 0) {
+        const next = pending.findIndex((name) =>
+            pending.every((other) => other === name || !names(source(name), other)),
+        );
+        if (next < 0) {
+            throw new Error(`the page's files name each other in a circle: ${pending.join(", ")}`);
+        }
+        ordered.push(...pending.splice(next, 1));
+    }
+    return ordered;
+}
+
+function indexPage(renamed) {
+    const page = replaceOnce(
+        withHashedReferences(source("index.html"), renamed),
+        '<link rel="stylesheet" href="style.css">',
+        `<style>\n${withoutBlockComments(source("style.css"))}</style>`,
+        "index.html",
+    );
+    return replaceOnce(page, POLICY, pagePolicy(page), "index.html");
+}
+
+// The web servers' settings, beside the page, with its policy.
+function serverSettings(index) {
+    const policy = headerPolicy(pagePolicy(index));
+    const settings = (name) => {
+        const text = readFileSync(new URL(`../server_settings/${name}`, import.meta.url), "utf8");
+        return Buffer.from(replaceOnce(text, POLICY, policy, name));
+    };
+    return new Map([
+        [".htaccess", settings("htaccess")],
+        ["nginx.conf", settings("nginx.conf")],
+    ]);
+}
+
+// The site's version follows index.html, which names every other file by its hash.
+function serviceWorker(index, renamed) {
+    // The PNG icons are for a home screen, which takes them when the page is installed.
+    const cached = ["./", ...[...renamed.values()].filter((name) => !name.endsWith(".png")).sort()];
+    const version = hashOf(index).slice(0, 16);
+    const named = (text, from, to) => replaceOnce(text, from, to, "service_worker.js");
+    const withVersion = named(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version));
+    return named(withVersion, '["@FILES@"]', JSON.stringify(cached));
+}
+
+function siteFiles() {
+    const files = new Map();
+    const renamed = new Map();
+    const addHashed = (path, bytes) => {
+        const name = hashedName(path, bytes);
+        renamed.set(path, name);
+        files.set(name, bytes);
+    };
+    const programs = readdirSync(programDirectory).filter((name) => name.endsWith(".wasm"));
+    for (const program of programs.sort()) {
+        addHashed(`programs/${program}`, readFileSync(join(programDirectory, program)));
+    }
+    // The icons, drawn by icons.mjs, before the files that name them.
+    for (const [name, draw] of ICONS) {
+        addHashed(name, draw());
+    }
+    for (const name of hashedSources()) {
+        addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));
+    }
+    const index = indexPage(renamed);
+    files.set("index.html", Buffer.from(index));
+    files.set("service_worker.js", Buffer.from(serviceWorker(index, renamed)));
+    return files;
+}
+
+function write(path, bytes) {
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, bytes, { mode: 0o644 });
+}
+
+rmSync(siteDirectory, { recursive: true, force: true });
+const files = siteFiles();
+for (const [name, bytes] of serverSettings(files.get("index.html").toString())) {
+    write(join(siteDirectory, name), bytes);
+}
+for (const name of [...files.keys()].sort()) {
+    const bytes = files.get(name);
+    const path = join(siteDirectory, name);
+    write(path, bytes);
+    write(
+        `${path}.br`,
+        brotliCompressSync(bytes, {
+            params: {
+                [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+                [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+            },
+        }),
+    );
+    write(`${path}.gz`, gzipSync(bytes, { level: constants.Z_BEST_COMPRESSION }));
+}

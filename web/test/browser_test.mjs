@@ -1,0 +1,31 @@
+#!/usr/bin/env node
+// The page in a real browser, one of three engines (test/engines.mjs): Debian's Chromium and
+// Firefox ESR, headless, and WebKitGTK's MiniBrowser through WebKitWebDriver (run it under
+// xvfb-run). The site is served as its README asks (compressed files, cache headers). Each check
+// is a test of node's test runner, in a file by concern under test/; a script error on the page
+// fails the check it occurs in. Screenshots and, in Chromium, page_figures.txt are left in the
+// output directory.
+// Usage: node [--test-name-pattern=REGEXP] web/test/browser_test.mjs
+//            chromium|firefox|webkit SITE_DIRECTORY OUTPUT_DIRECTORY
+import { argv } from "node:process";
+import { checks as accessibility } from "./accessibility.mjs";
+import { checks as chromiumFigures } from "./chromium_figures.mjs";
+import { checks as dialogues } from "./dialogues.mjs";
+import { checks as field } from "./field.mjs";
+import { registerChecks } from "./harness.mjs";
+import { checks as layout } from "./layout.mjs";
+import { checks as offline } from "./offline.mjs";
+import { checks as policy } from "./policy.mjs";
+
+const [engineName, siteDirectory, outputDirectory] = argv.slice(2);
+
+// The figures first, on a browser that has done nothing else yet.
+registerChecks({ engineName, siteDirectory, outputDirectory }, [
+    ...chromiumFigures,
+    ...dialogues,
+    ...field,
+    ...layout,
+    ...accessibility,
+    ...policy,
+    ...offline,
+]);
