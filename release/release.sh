@@ -74,6 +74,7 @@ if grep -rlF "$source" "${roots[@]}" ||
     exit 1
 fi
 
+# shellcheck disable=SC2012 # the release's own names, plain ASCII
 sums=$(cd "$dist" && ls | LC_ALL=C sort | xargs sha256sum --)
 echo "$sums" >"$dist/SHA256SUMS"
 echo "=== $dist/apt, signatures"

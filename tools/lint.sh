@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks formatting of every source file and runs clang-tidy over every source of the programs,
-# the shared code and the fuzz targets, a file per core at a time.
+# Checks formatting of every C++ source file, runs clang-tidy over every source of the programs,
+# the shared code and the fuzz targets, a file per core at a time, and shellcheck over every shell
+# script.
 # Needs a configured dev build for the compile commands: cmake --preset dev
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,4 +29,9 @@ with open(sys.argv[2], "w", encoding="utf-8") as commands:
     json.dump(list(first.values()), commands)
 EOF
 printf '%s\0' "${checked[@]}" | xargs -0 -n 1 -P "$(nproc)" clang-tidy --quiet -p "$database"
-echo "lint: formatting and clang-tidy clean"
+# Every shell script: those named .sh and those whose first line names bash or sh.
+mapfile -t scripts < <(git ls-files | while read -r file; do
+    [[ $file == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh$' && echo "$file"
+done)
+shellcheck --external-sources --source-path=SCRIPTDIR "${scripts[@]}"
+echo "lint: formatting, clang-tidy and shellcheck clean (${#scripts[@]} shell scripts)"

@@ -24,6 +24,7 @@ if [[ -x /usr/lib/wine/wine64 ]] && ! /usr/lib/wine/wine --version >/dev/null 2>
 fi
 export wine
 mkdir -p "$(dirname "$WINEPREFIX")"
+# shellcheck disable=SC2016 # expanded by the inner shell, from what is exported
 flock -o "$WINEPREFIX.lock" bash -c '
     [[ -f $WINEPREFIX/system.reg ]] || "$wine" wineboot --init
     if wineserver -p"${WINESERVER_PERSIST:-30}"; then

@@ -66,14 +66,14 @@ check_linux() {
         echo "=== $package"
         generated=$full_dialogues
         [[ $package != *_amd64.deb ]] || generated=$second_build_dialogues
-        "$release/check/check_package.sh" "$dist/$package" "$native" "$generated"
+        "$checks/check_package.sh" "$dist/$package" "$native" "$generated"
     done
     for tarball in rechenuebungen-*-linux-*.tar.gz; do
         echo "=== $tarball"
-        "$release/check/check_tarball.sh" "$dist/$tarball" "$native" "$second_build_dialogues"
+        "$checks/check_tarball.sh" "$dist/$tarball" "$native" "$second_build_dialogues"
     done
 
-    source "$release/check/download_dialogues.sh"
+    source "$checks/download_dialogues.sh"
     own_package=rechenuebungen_${version}_$(dpkg --print-architecture).deb
     if ((EUID == 0)) && ! dpkg-query -W rechenuebungen >/dev/null 2>&1; then
         echo "=== apt install ./$own_package"
@@ -86,7 +86,7 @@ check_linux() {
     else
         echo "=== apt install ./$own_package: left out (needs root and no rechenuebungen installed)"
     fi
-    "$release/check/check_apt_repository.sh" "$dist"
+    "$checks/check_apt_repository.sh" "$dist"
 }
 
 unpacked=$(mktemp -d)
@@ -121,7 +121,7 @@ check_windows() {
             other=()
             [[ $platform != win64 || $runs_i386 != native ]] ||
                 other=("rechenuebungen-$version-win32.msi")
-            "$release/check/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0 "${other[@]}"
+            "$checks/check_msi.sh" "$windows.msi" "$windows.zip" "$native" 0 "${other[@]}"
         fi
     done
 }
@@ -134,7 +134,7 @@ check_web() {
     unzip -q "rechenuebungen-$version-web.zip" -d "$unpacked/zip"
     diff -r "$unpacked/tar" "$unpacked/zip"
     node "$project/web/test/download_test.mjs" "$unpacked/tar/rechenuebungen-$version-web"
-    "$release/check/check_web_servers.sh" "$unpacked/tar/rechenuebungen-$version-web"
+    "$checks/check_web_servers.sh" "$unpacked/tar/rechenuebungen-$version-web"
 }
 
 for part in "${parts[@]}"; do

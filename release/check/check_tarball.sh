@@ -40,12 +40,12 @@ done
 kind=$(readelf --file-header "$folder/wechsel" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p')
 echo "programs linked statically, with no loader and no library named (ELF type $kind)"
 
-source "$release/check/manual_pages.sh"
+source "$checks/manual_pages.sh"
 check_manual_pages "$folder/man"
 echo "manual pages render without warnings"
 
 launcher=("$emulator" -cpu "$cpu" -L "$unpacked/empty")
-source "$release/check/download_dialogues.sh"
+source "$checks/download_dialogues.sh"
 run_download_dialogues "$folder" "" $'\n' "${launcher[@]}"
 echo "programs ran their dialogues ($emulator -cpu $cpu, with an empty folder for -L)"
 if [[ -n $native ]]; then

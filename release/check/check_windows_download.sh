@@ -12,6 +12,7 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked" || exit 1
 folder=$unpacked/$(basename "$zip" .zip)
+# shellcheck disable=SC2012 # the download's own names, plain ASCII
 listing=$(cd "$folder" && ls | tr '\n' ' ')
 [[ $listing == "LICENSE.txt README.txt rechteck.exe teilung.exe wechsel.exe " ]] || fail "holds $listing"
 

@@ -12,7 +12,8 @@
 # Usage: release/make/sign_release.sh FOLDER
 set -euo pipefail
 dist=$(realpath "$1")
-tools=$(dirname "$(realpath "$0")")
+tools=$(realpath "$(dirname "$0")/../../tools")
+# shellcheck source=../../tools/linux_platforms.sh
 source "$tools/linux_platforms.sh"
 "$tools/install_missing.sh" apt-utils gnupg xz-utils
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$tools" log -1 --format=%ct)}

@@ -10,6 +10,7 @@ export WINEPREFIX=${WINEPREFIX:-$project/build/windows/wineprefix}
 source=$project/tests/compare/windows_batch.cpp
 runner=$(dirname "$WINEPREFIX")/windows_batch-$(sha256sum <"$source" | cut -c1-12).exe
 mkdir -p "$(dirname "$runner")"
+# shellcheck disable=SC2016 # expanded by the inner shell, from its arguments
 flock "$runner.lock" bash -c '[[ -f $2 ]] || {
     x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -o "$2.new" "$1" && mv -f "$2.new" "$2"; }' \
     -- "$source" "$runner"
