@@ -4,7 +4,7 @@
 # (.msi) for 64 and 32 bits, the web site as .tar.gz
 # and .zip, and SHA256SUMS over them. Every platform's programs are built afresh, without tests,
 # by the dist-* presets; every artifact is the same, byte for byte, on every run for the same
-# commit: times come from SOURCE_DATE_EPOCH (by default the last commit's), file order, owners
+# commit: times come from SOURCE_DATE_EPOCH (as release/make/source_date_epoch.sh gives it), file order, owners
 # and modes are fixed, and no build path is recorded, which this checks in what the artifacts
 # hold. Installs the Debian packages the builds need when run as root (tools/install_missing.sh).
 # Then signs the release (release/make/sign_release.sh): the apt repository of the packages in apt/, the
@@ -17,10 +17,11 @@ source=$PWD
 
 source tools/linux_platforms.sh
 mapfile -t compilers < <(linux_compilers)
-tools/install_missing.sh cmake ninja-build binutils dpkg-dev python3 git "${compilers[@]}" \
+tools/install_missing.sh cmake ninja-build binutils dpkg-dev python3 "${compilers[@]}" \
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wixl msitools faketime clang wasi-libc \
     libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen nodejs
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+SOURCE_DATE_EPOCH=$(release/make/source_date_epoch.sh)
+export SOURCE_DATE_EPOCH
 
 dist=build/dist
 rm -rf "$dist" build/dist-*

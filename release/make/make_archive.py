@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Packs a folder into a .zip or .tar.gz that is the same, byte for byte, wherever and whenever it
 is made: entries in sorted order under one top folder, every time the one of SOURCE_DATE_EPOCH
-(by default the last commit's), owner root, and the mode 0755 for folders and for files that
+(as release/make/source_date_epoch.sh gives it), owner root, and the mode 0755 for folders and for files that
 their owner may execute, 0644 for other files, whatever the umask left on disk.
 
 Usage: release/make/make_archive.py FOLDER TOP_FOLDER ARCHIVE.zip|ARCHIVE.tar.gz
@@ -19,12 +19,9 @@ from pathlib import Path
 
 
 def source_date_epoch():
-    if "SOURCE_DATE_EPOCH" in os.environ:
-        return int(os.environ["SOURCE_DATE_EPOCH"])
-    commit_time = subprocess.run(
-        ["git", "-C", str(Path(__file__).parent), "log", "-1", "--format=%ct"],
-        check=True, capture_output=True, text=True)
-    return int(commit_time.stdout)
+    epoch = subprocess.run([str(Path(__file__).parent / "source_date_epoch.sh")],
+                           check=True, capture_output=True, text=True)
+    return int(epoch.stdout)
 
 
 def entries(folder):

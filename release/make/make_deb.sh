@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs what a build tree installs into a Debian package that is the same, byte for byte, on every
-# build of a commit: the files staged with fixed modes and the time of SOURCE_DATE_EPOCH (by
-# default the last commit's), owned by root, in the order dpkg-deb sorts them by name. The control
+# build of a commit: the files staged with fixed modes and the time of SOURCE_DATE_EPOCH
+# (as release/make/source_date_epoch.sh gives it), owned by root, in the order dpkg-deb sorts them by name. The control
 # file is the tree's `control` with the installed size and the dependencies filled in: the C
 # library, at least in the newest version whose symbols the programs use. Given a folder of
 # statically linked programs, the package carries those in place of the tree's, depends on
@@ -9,7 +9,8 @@
 # Usage: release/make/make_deb.sh BUILD_TREE PACKAGE.deb [STATIC_PROGRAMS]
 set -euo pipefail
 tree=$1 package=$2 static=${3:-}
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$(dirname "$0")" log -1 --format=%ct)}
+SOURCE_DATE_EPOCH=$("$(dirname "$0")/source_date_epoch.sh")
+export SOURCE_DATE_EPOCH
 root=$tree/debian_root
 rm -rf "$root"
 DESTDIR=$root cmake --install "$tree" --prefix /usr --strip >/dev/null

@@ -2,14 +2,15 @@
 # Makes the Windows Installer package of a platform's programs from release/inputs/rechenuebungen.wxs
 # with Debian's wixl: FOLDER holds what the zip holds (the three programs, README.txt and
 # LICENSE.txt). The same, byte for byte, wherever and whenever it is made: the files go in with
-# the time of SOURCE_DATE_EPOCH (by default the last commit's), wixl runs with its clock stopped
+# the time of SOURCE_DATE_EPOCH (as release/make/source_date_epoch.sh gives it), wixl runs with its clock stopped
 # there, the component and product codes come from names and the version, and the package code
 # from the package's own bytes.
 # Usage: release/make/make_msi.sh FOLDER win64|win32 VERSION OUTPUT.msi
 set -euo pipefail
 folder=$1 platform=$2 version=$3 output=$4
 project=$(cd "$(dirname "$0")/../.." && pwd)
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$project" log -1 --format=%ct)}
+SOURCE_DATE_EPOCH=$("$project/release/make/source_date_epoch.sh")
+export SOURCE_DATE_EPOCH
 
 # Windows Installer's name of the processor, the Program Files folder, the bits in the name,
 # whether the components are 64-bit.

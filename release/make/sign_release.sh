@@ -8,7 +8,7 @@
 # The key: RECHENUEBUNGEN_SIGNING_KEY names a file with the OpenPGP secret key (Ed25519, or RSA of
 # 3072 bits or more, without a passphrase); without it, a throwaway key made for this run alone.
 # Everything but the signatures, and the keyring of a throwaway key, is the same on every run for
-# the same packages: the Release file's date is SOURCE_DATE_EPOCH (by default the last commit's).
+# the same packages: the Release file's date is SOURCE_DATE_EPOCH (as release/make/source_date_epoch.sh gives it).
 # Usage: release/make/sign_release.sh FOLDER
 set -euo pipefail
 dist=$(realpath "$1")
@@ -16,7 +16,8 @@ tools=$(realpath "$(dirname "$0")/../../tools")
 # shellcheck source=../../tools/linux_platforms.sh
 source "$tools/linux_platforms.sh"
 "$tools/install_missing.sh" apt-utils gnupg xz-utils
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$tools" log -1 --format=%ct)}
+SOURCE_DATE_EPOCH=$("$(dirname "$0")/source_date_epoch.sh")
+export SOURCE_DATE_EPOCH
 keyring_name=rechenuebungen-archive-keyring.pgp
 
 GNUPGHOME=$(mktemp -d)
