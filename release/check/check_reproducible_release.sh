@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Makes the release once more, in a fresh clone of the same commit at another path, with another
-# umask, time zone and locale and at a later time, and compares it with a release made before:
-# the two SHA256SUMS must be the same, and so must every other file but the signatures (and the
-# public key, unless RECHENUEBUNGEN_SIGNING_KEY names the key for both). On a difference, shows
-# diffoscope's report of the first file that differs, and fails. Only what is committed reaches
-# the clone.
+# Makes the release once more from the same commit exported by `git archive`, a tree without git
+# as a source tarball gives it, at another path, with another umask, time zone and locale and at a
+# later time, and compares it with a release made before: the two SHA256SUMS must be the same,
+# and so must every other file but the signatures (and the public key, unless
+# RECHENUEBUNGEN_SIGNING_KEY names the key for both). On a difference, shows diffoscope's report
+# of the first file that differs, and fails. Only what is committed reaches the export.
 # Usage: release/check/check_reproducible_release.sh [FIRST_RELEASE, by default build/dist]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,19 +12,20 @@ first=$(realpath "${1:-build/dist}")
 commit=$(git rev-parse HEAD)
 other=$(mktemp -d /tmp/second-release.XXXXXX)
 trap 'rm -rf "$other"' EXIT
-clone=$other/another/path/to/the/clone
+tree=$other/another/path/to/the/source
 (
     umask 0077
     export TZ=Pacific/Chatham LC_ALL=C.UTF-8 LANG=C.UTF-8
-    git clone -q --no-hardlinks . "$clone"
-    git -C "$clone" checkout -q --detach "$commit"
-    "$clone/release/release.sh"
+    mkdir -p "$tree"
+    git archive "$commit" | tar -x -C "$tree"
+    [[ ! -e $tree/.git ]]
+    "$tree/release/release.sh"
 ) >"$other/release.log" 2>&1 || { cat "$other/release.log"; exit 1; }
-second=$clone/build/dist
+second=$tree/build/dist
 
 echo "first release, $first:"
 cat "$first/SHA256SUMS"
-echo "second release, $second (umask 0077, TZ=Pacific/Chatham, LC_ALL=C.UTF-8):"
+echo "second release, $second (no .git, umask 0077, TZ=Pacific/Chatham, LC_ALL=C.UTF-8):"
 cat "$second/SHA256SUMS"
 # The files of SHA256SUMS, then every other one but the signatures, which differ on every run, and
 # the public key when it is a throwaway key of each run's own.
