@@ -12,8 +12,9 @@ clang-format --dry-run --Werror "${sources[@]}"
 # A pathspec's * also matches across folders: common/*.cpp takes in every layer. The io layer's
 # Windows and WebAssembly files build only in their own presets, whose compile commands these
 # are not.
-mapfile -t checked < <(git ls-files 'common/*.cpp' 'rechteck/*.cpp' 'teilung/*.cpp' \
-    'wechsel/*.cpp' 'fuzz/*.cpp' ':!common/io/windows_io.cpp' ':!common/io/*_wasi.cpp')
+source tools/programs.sh
+mapfile -t checked < <(git ls-files 'common/*.cpp' "${programs[@]/%//*.cpp}" 'fuzz/*.cpp' \
+    ':!common/io/windows_io.cpp' ':!common/io/*_wasi.cpp')
 # clang-tidy runs every compile command of a file: those built twice (the arithmetic's optimised
 # copy for the tests) are checked once, with the first.
 database=$(mktemp -d)

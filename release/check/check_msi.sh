@@ -12,6 +12,7 @@ set -euo pipefail
 msi=$(realpath "$1") zip=$(realpath "$2") native=$(realpath "$3") generated=$4
 other=$([[ -z ${5:-} ]] || realpath "$5")
 project=$(cd "$(dirname "$0")/../.." && pwd)
+source "$project/tools/programs.sh"
 wine_run=$project/tools/wine_run.sh
 export WINEPREFIX=${WINEPREFIX:-$project/build/windows/wineprefix}
 work=$(mktemp -d)
@@ -113,7 +114,7 @@ echo "--- msiexec /i $(basename "$msi") /qn"
 msiexec /i "$msi"
 diff -r "$shipped" "$installed" || fail "installed other files than the zip holds"
 menu=$(menus)
-for program in rechteck teilung wechsel; do
+for program in "${programs[@]}"; do
     grep -qa "$program.exe" "$menu/$program.lnk" || fail "no Start-menu shortcut to $program"
 done
 entry=$("$wine_run" reg query "$uninstall\\$product" "/reg:$view" | tr -d '\r')

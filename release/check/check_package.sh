@@ -18,6 +18,7 @@ architecture=$(dpkg-deb --field "$deb" Architecture)
 [[ $(basename "$deb") == *_"$architecture".deb ]] || { echo "not named for $architecture"; exit 1; }
 project=$(realpath "$(dirname "$0")/../..")
 source "$project/tools/linux_platforms.sh"
+source "$project/tools/programs.sh"
 read -r triplet emulator cpu \
     < <(linux_platforms --where "architecture=$architecture" triplet emulator package_cpu) ||
     { echo "no way to run $architecture here"; exit 1; }
@@ -26,7 +27,7 @@ libraries=/usr/$triplet
 
 listing=$(dpkg-deb --contents "$deb")
 echo "$listing"
-for program in rechteck teilung wechsel; do
+for program in "${programs[@]}"; do
     grep -q "\./usr/bin/$program\$" <<<"$listing" || { echo "missing: $program"; exit 1; }
     grep -q "\./usr/share/man/man1/$program\.1\.gz\$" <<<"$listing" ||
         { echo "missing: manual page of $program"; exit 1; }

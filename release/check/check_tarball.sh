@@ -11,6 +11,7 @@ tarball=$1 native=${2:-} generated=${3:-1000}
 checks=$(dirname "$(realpath "$0")")
 project=$(realpath "$checks/../..")
 source "$project/tools/linux_platforms.sh"
+source "$project/tools/programs.sh"
 name=$(basename "$tarball" .tar.gz)
 processor=${name##*-linux-}
 read -r emulator cpu \
@@ -23,14 +24,12 @@ mkdir "$unpacked/empty"
 tar -xzf "$tarball" -C "$unpacked"
 folder=$unpacked/$name
 listing=$(cd "$unpacked" && find "$name" | LC_ALL=C sort | xargs)
-expected="$name $name/LICENSE $name/README.txt $name/man $name/man/de $name/man/de/man1"
-expected+=" $name/man/de/man1/rechteck.1.gz $name/man/de/man1/teilung.1.gz"
-expected+=" $name/man/de/man1/wechsel.1.gz $name/man/man1 $name/man/man1/rechteck.1.gz"
-expected+=" $name/man/man1/teilung.1.gz $name/man/man1/wechsel.1.gz $name/rechteck $name/teilung"
-expected+=" $name/wechsel"
+expected=$(printf '%s\n' "$name" "$name"/{LICENSE,README.txt,man,man/de,man/de/man1,man/man1} \
+    "${programs[@]/#/$name/}" "${programs[@]/#/$name/man/man1/}" "${programs[@]/#/$name/man/de/man1/}" |
+    sed 's#/man1/.*#&.1.gz#' | LC_ALL=C sort | xargs)
 [[ $listing == "$expected" ]] || { echo "the tarball holds: $listing"; exit 1; }
 
-for program in rechteck teilung wechsel; do
+for program in "${programs[@]}"; do
     headers=$(readelf --program-headers --dynamic "$folder/$program")
     if grep -E 'INTERP|\(NEEDED\)' <<<"$headers"; then
         echo "$program is not linked statically"

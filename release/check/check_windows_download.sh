@@ -6,15 +6,16 @@
 # Usage: check_windows_download.sh WINE_RUN ZIP
 set -u
 wine_run=$1 zip=$2
+source "$(dirname "$0")/../../tools/programs.sh"
 status=0
 fail() { echo "$zip: $1"; status=1; }
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked" || exit 1
 folder=$unpacked/$(basename "$zip" .zip)
-# shellcheck disable=SC2012 # the download's own names, plain ASCII
-listing=$(cd "$folder" && ls | tr '\n' ' ')
-[[ $listing == "LICENSE.txt README.txt rechteck.exe teilung.exe wechsel.exe " ]] || fail "holds $listing"
+listing=$(cd "$folder" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | xargs)
+expected=$(printf '%s\n' LICENSE.txt README.txt "${programs[@]/%/.exe}" | LC_ALL=C sort | xargs)
+[[ $listing == "$expected" ]] || fail "holds $listing"
 
 for text in README.txt LICENSE.txt; do
     [[ $(grep -c $'\r$' "$folder/$text") == $(wc -l <"$folder/$text") &&
@@ -22,7 +23,7 @@ for text in README.txt LICENSE.txt; do
         fail "a line of $text does not end in CR LF"
 done
 guide=$folder/README.txt
-for topic in rechteck.exe teilung.exe wechsel.exe Doppelklick Double-click cmd \
+for topic in "${programs[@]/%/.exe}" Doppelklick Double-click cmd \
     "Strg-Z und dann Enter" "Ctrl-Z and then" MIT-Lizenz "MIT licence"; do
     grep -q "$topic" "$guide" || fail "README.txt does not mention $topic"
 done

@@ -10,10 +10,10 @@ function(add_download_archive target name extension)
     add_custom_target(${target} ALL
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${root}
         COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${root} --strip
-        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/release/make/make_archive.py ${root} ${name}
-            ${archive}
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/release/make/make_archive.py ${root}
+            ${name} ${archive}
         BYPRODUCTS ${archive}
         COMMENT "Packing ${name}.${extension}"
         VERBATIM)
-    add_dependencies(${target} rechteck teilung wechsel)
+    add_dependencies(${target} programs)
 endfunction()

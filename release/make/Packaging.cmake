@@ -27,13 +27,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/release/inputs/debian/copyright ${changelog}
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(DEBIAN_ARCHITECTURE AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    configure_file(${PROJECT_SOURCE_DIR}/release/inputs/debian/control.in ${CMAKE_BINARY_DIR}/control @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/release/inputs/debian/control.in ${CMAKE_BINARY_DIR}/control
+        @ONLY)
     set(DEBIAN_PACKAGE
         ${CMAKE_BINARY_DIR}/${PROJECT_NAME}_${PROJECT_VERSION}_${DEBIAN_ARCHITECTURE}.deb)
     add_custom_target(debian_package
-        COMMAND ${PROJECT_SOURCE_DIR}/release/make/make_deb.sh ${CMAKE_BINARY_DIR} ${DEBIAN_PACKAGE}
+        COMMAND ${PROJECT_SOURCE_DIR}/release/make/make_deb.sh ${CMAKE_BINARY_DIR}
+            ${DEBIAN_PACKAGE}
         BYPRODUCTS ${DEBIAN_PACKAGE}
         COMMENT "Packing ${PROJECT_NAME}_${PROJECT_VERSION}_${DEBIAN_ARCHITECTURE}.deb"
         VERBATIM)
-    add_dependencies(debian_package rechteck teilung wechsel manual_pages package_documents)
+    add_dependencies(debian_package programs manual_pages package_documents)
 endif()

@@ -9,6 +9,7 @@
 set -euo pipefail
 folder=$1 platform=$2 version=$3 output=$4
 project=$(cd "$(dirname "$0")/../.." && pwd)
+source "$project/tools/programs.sh"
 SOURCE_DATE_EPOCH=$("$project/release/make/source_date_epoch.sh")
 export SOURCE_DATE_EPOCH
 
@@ -35,7 +36,7 @@ code() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/files"
-for file in rechteck.exe teilung.exe wechsel.exe README.txt LICENSE.txt; do
+for file in "${programs[@]/%/.exe}" README.txt LICENSE.txt; do
     cp "$folder/$file" "$work/files/"
 done
 chmod 0644 "$work/files"/*

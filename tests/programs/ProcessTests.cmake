@@ -17,7 +17,7 @@ function(add_program_test_executable name)
         RECHTECK_PATH="$<TARGET_FILE:rechteck>"
         TEILUNG_PATH="$<TARGET_FILE:teilung>"
         WECHSEL_PATH="$<TARGET_FILE:wechsel>")
-    add_dependencies(${name} rechteck teilung wechsel)
+    add_dependencies(${name} programs)
     # GoogleTest's header, as common_tests compiled it.
     target_precompile_headers(${name} REUSE_FROM common_tests)
 endfunction()

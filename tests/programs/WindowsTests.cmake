@@ -9,7 +9,7 @@ add_dependencies(gtest_main wine_prefix)
 
 add_test(NAME WindowsStreams
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/programs/check_windows_streams.py ${wine_run}
-        $<TARGET_FILE:rechteck> $<TARGET_FILE:teilung> $<TARGET_FILE:wechsel>)
+        ${PROGRAM_FILES})
 
 add_test(NAME WindowsDownload
     COMMAND ${PROJECT_SOURCE_DIR}/release/check/check_windows_download.sh ${wine_run}
@@ -18,9 +18,9 @@ add_test(NAME WindowsDownload
 if(HARDENED)
     add_test(NAME HardenedPrograms
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/programs/check_windows_hardening.sh
-            $<TARGET_FILE:rechteck> $<TARGET_FILE:teilung> $<TARGET_FILE:wechsel>)
+            ${PROGRAM_FILES})
 endif()
 
 add_test(NAME WindowsImports
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/programs/check_windows_imports.sh
-        $<TARGET_FILE:rechteck> $<TARGET_FILE:teilung> $<TARGET_FILE:wechsel>)
+        ${PROGRAM_FILES})

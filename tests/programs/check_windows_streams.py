@@ -3,7 +3,7 @@
 (Ctrl-Z then Enter at a console), standard input from a file and from a pipe, and standard output
 a pipe that nobody reads. The expected bytes are what the Linux programs write.
 
-Usage: check_windows_streams.py WINE_RUN RECHTECK.exe TEILUNG.exe WECHSEL.exe
+Usage: check_windows_streams.py WINE_RUN PROGRAM.exe...
 """
 import os
 import pathlib
@@ -31,7 +31,7 @@ CASES = [
      texts.output("teilung", {"dividend": 17, "divisor": 5, "quotient": 3, "remainder": 2}).encode(),
      b"", 0),
     ("teilung", b"7\r\n0\r\n", texts.refusal_output("teilung").encode(),
-     b"\r\nteilung: Division durch 0 ist nicht definiert\r\n", 1),
+     texts.report("teilung", "divisionByZero").encode(), 1),
     ("rechteck", b"3\r\n4\r\n",
      texts.output("rechteck", {"area": 12, "perimeter": 14, "diagonal": 5}).encode(), b"", 0),
 ]
@@ -64,7 +64,7 @@ def into_closed_pipe(command, text):
 
 
 def main():
-    wine_run, programs = sys.argv[1], dict(zip(["rechteck", "teilung", "wechsel"], sys.argv[2:]))
+    wine_run, programs = sys.argv[1], {pathlib.Path(path).stem: path for path in sys.argv[2:]}
     failures = 0
     for program, text, output, error, status in CASES:
         for source in (from_pipe, from_file):

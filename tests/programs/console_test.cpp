@@ -174,8 +174,8 @@ TEST(TeilungAtConsole, ControlDForTheDivisorIsNamedAsNoNumberRead) {
     session.read_until(second);
     session.type(kControlD);
     EXPECT_EQ(session.read_until(kClosing),
-              kLineEnd + "teilung: keine Zahl gelesen, Division durch 0 ist nicht definiert" +
-                  kLineEnd + kLineEnd + kClosing);
+              kLineEnd + std::string{test_support::texts::teilung::noDivisorRead} + kLineEnd +
+                  kLineEnd + kClosing);
     expect_waiting(session);
     session.type(kControlD);
     EXPECT_EQ(session.wait_for_exit(), 1);

@@ -69,9 +69,9 @@ TEST_P(TeilungRefusalTest, ReportsOnStandardErrorAndEndsWithStatusOne) {
     EXPECT_EQ(result.exit_status, 1);
 }
 
-const std::string kDivisionByZero = "Division durch 0 ist nicht definiert";
+const std::string kDivisionByZero{test_support::texts::teilung::divisionByZero};
 // The divisor is 0 because no number was read into it.
-const std::string kNoNumberRead = "keine Zahl gelesen, Division durch 0 ist nicht definiert";
+const std::string kNoNumberRead{test_support::texts::teilung::noDivisorRead};
 
 INSTANTIATE_TEST_SUITE_P(
     NoWholeNumberResult, TeilungRefusalTest,
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"DivisorZeroAtVeryEnd", "17\n0", kDivisionByZero},
                       RefusalCase{"DivisorMinusZero", "17\n-0\n", kDivisionByZero},
                       RefusalCase{"QuotientOutOfRange", "-2147483648\n-1\n",
-                                  "Quotient ausserhalb des Zahlenbereichs"},
+                                  std::string{test_support::texts::teilung::quotientBeyondRange}},
                       RefusalCase{"FailedFirstRead", "x\n5\n", kNoNumberRead},
                       RefusalCase{"LettersOnly", "abc\n", kNoNumberRead},
                       RefusalCase{"FailedSecondRead", "17\n-\n", kNoNumberRead},

@@ -66,7 +66,8 @@ inline const std::string kLengthPrompt{texts::rechteck::prompts[0]};
 inline const std::string kWidthPrompt{texts::rechteck::prompts[1]};
 inline const std::string kPrompts = joined(texts::rechteck::prompts);
 // The math error report on standard error, for an infinite side.
-inline const std::string kOverflowReport = "\r\npow: OVERFLOW error\r\n";
+inline const std::string kOverflowReport =
+    kLineEnd + std::string{texts::rechteck::overflowReport} + kLineEnd;
 
 // The result text after the prompts, then the closing pause right below the diagonal.
 inline std::string results(const std::string& area, const std::string& perimeter,
@@ -114,8 +115,8 @@ inline std::string refusal_output() {
 }
 
 // Standard error of such a run.
-inline std::string refusal_report(const std::string& message) {
-    return kLineEnd + "teilung: " + message + kLineEnd;
+inline std::string refusal_report(std::string_view report) {
+    return kLineEnd + std::string{report} + kLineEnd;
 }
 
 }  // namespace teilung_dialogue

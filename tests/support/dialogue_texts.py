@@ -30,6 +30,11 @@ def output(program, values, line_end=TEXTS["lineEnd"]):
     return prompts(program) + "".join(line_end + line for line in lines + [TEXTS["closing"]])
 
 
+def report(program, name):
+    """What a run writes on standard error for the program's report of that name."""
+    return TEXTS["lineEnd"] + TEXTS["programs"][program][name] + TEXTS["lineEnd"]
+
+
 def refusal_output(program):
     """Everything a run writes that gives no result: the prompts and the closing pause."""
     return prompts(program) + TEXTS["lineEnd"] + TEXTS["closing"]
