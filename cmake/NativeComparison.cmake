@@ -1,5 +1,6 @@
 # The programs of a build for another platform against the native x86-64 programs, dialogue by
-# dialogue (tests/compare/compare_architectures.py): standard output, standard error and exit status.
+# dialogue (tests/compare/compare_architectures.py): standard output, standard error and exit
+# status.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(NATIVE_PROGRAMS ${PROJECT_SOURCE_DIR}/build/release/bin CACHE PATH
     "The native programs the programs of this build are compared with")

@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
-# Makes a release into build/dist/: for each Linux platform of cmake/linux_platforms.txt its Debian
-# package and its tarball of statically linked programs, the Windows zips and installer packages
-# (.msi) for 64 and 32 bits, the web site as .tar.gz
-# and .zip, and SHA256SUMS over them. Every platform's programs are built afresh, without tests,
-# by the dist-* presets; every artifact is the same, byte for byte, on every run for the same
-# commit: times come from SOURCE_DATE_EPOCH (as release/make/source_date_epoch.sh gives it), file order, owners
-# and modes are fixed, and no build path is recorded, which this checks in what the artifacts
-# hold. Installs the Debian packages the builds need when run as root (tools/install_missing.sh).
-# Then signs the release (release/make/sign_release.sh): the apt repository of the packages in apt/, the
-# public key beside it and SHA256SUMS.asc, all but the signatures (and a throwaway key) the same
-# on every run too.
 # Usage: release/release.sh
+# Makes a release into build/dist/, every platform's programs built afresh by the dist-* presets:
+# each Linux platform's package and static tarball (cmake/linux_platforms.txt), the Windows zips
+# and MSIs, the web archives, SHA256SUMS over them, then the signatures and the apt repository
+# (make/sign_release.sh). Every file but the signatures (and a throwaway key) is the same, byte for
+# byte, on every run for the same source: the time is make/source_date_epoch.sh's, order, owners
+# and modes are fixed, and no build path is recorded, which this checks. Installs the Debian
+# packages the builds need when run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD

@@ -1,20 +1,16 @@
 #!/usr/bin/env bash
-# Checks the signed apt repository of a release (release/make/sign_release.sh) as a school's computers
-# use it: it holds each package of the release, listed in its architecture's index; Debian's gpgv
-# and sqv verify Release.gpg and SHA256SUMS.asc with the shipped keyring and refuse a changed
-# SHA256SUMS, and release/make/sign_release.sh refuses a key too weak for them. Then (as root, as dpkg
-# needs) apt, served the repository by a web server on a free loopback port and given its own
-# configuration, lists, cache and dpkg root (a copy of the machine's package database, so that the
-# C library counts as installed), takes the shipped source file and keyring, installs the
-# machine's package, whose programs then run, and refuses, with its own messages, a changed
-# Packages file, the repository signed again by another key and the repository unsigned; a second
-# release with a higher version, served in the first one's place, arrives with `apt-get upgrade`,
-# and removal leaves nothing of the package. The second release is the machine's package repacked
-# with the version raised, in a repository made by release/make/sign_release.sh and signed by a key of the
-# test's own (the release's key is a throwaway key that is gone, or a real one that signs no test
-# release): the source trusts that key from then on. The server, and gpg's agent, end with the
-# test, whatever happens.
 # Usage: release/check/check_apt_repository.sh build/dist
+# Checks the signed apt repository of a release as a school's computers use it:
+# - each package is in its architecture's index; gpgv and sqv verify Release.gpg and
+#   SHA256SUMS.asc with the shipped keyring and refuse a changed SHA256SUMS; sign_release.sh
+#   refuses a key too weak for them;
+# - as root: apt, served the repository on a free loopback port with its own configuration,
+#   lists, cache and dpkg root (a copy of the machine's package database), takes the shipped
+#   source and keyring, installs the machine's package and runs it, and refuses a changed Packages
+#   file, a repository signed by another key and one unsigned;
+# - a second release, the package repacked with a higher version and signed by a key of the
+#   test's own, arrives with `apt-get upgrade`; removal leaves nothing of the package.
+# The server and gpg's agent end with the test, whatever happens.
 set -euo pipefail
 dist=$(realpath "$1")
 project=$(realpath "$(dirname "$0")/../..")

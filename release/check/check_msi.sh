@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
+# Usage: release/check/check_msi.sh MSI ZIP X86_64_PROGRAMS GENERATED [OTHER_PLATFORM_MSI]
 # Installs a Windows Installer package under Wine as a deployment tool does (msiexec /qn) and
-# checks what an administrator relies on: the files in Program Files\Rechenuebungen, the same as
-# the zip's; a Start-menu shortcut for each program; the entry under Apps with publisher, version
-# and help address; the folder on the machine's PATH, a program started there by name; the
-# installed programs' dialogues against x86-64's; an upgrade from a lower version, made here from
-# the same description, that leaves the new files alone; no downgrade; given the other platform's
-# package of the same version, that each replaces the other; and a removal that leaves no file,
-# shortcut, PATH entry or registry key of ours.
-# Usage: release/check/check_msi.sh MSI ZIP X86_64_PROGRAMS GENERATED_DIALOGUES [OTHER_PLATFORM_MSI]
+# checks what an administrator relies on: the zip's files in Program Files\Rechenuebungen, a
+# Start-menu shortcut per program, the entry under Apps, the folder on PATH with a program started
+# there by name, the installed programs against X86_64_PROGRAMS, an upgrade from a lower version,
+# no downgrade, the other platform's package of the same version replacing it and back, and a
+# removal that leaves no file, shortcut, PATH entry or registry key of ours.
 set -euo pipefail
 msi=$(realpath "$1") zip=$(realpath "$2") native=$(realpath "$3") generated=$4
 other=$([[ -z ${5:-} ]] || realpath "$5")

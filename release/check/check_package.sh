@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Checks a Debian package: its metadata and listing, Debian's package checker, and a dialogue of
-# each program unpacked from it, under qemu-user on the oldest processor the package claims, with
-# the C library of its architecture (the machine's own for its own architecture), or with an empty
-# folder in its place when the programs are statically linked and depend on nothing. With the
-# programs of an x86-64 build, also compares the unpacked programs' dialogues with theirs
-# (tests/compare/compare_architectures.py: the fixed ones and, by default, 1000 generated ones per program;
-# dynamically linked programs in batches, through tests/compare/emulated_batch.sh, whose preloaded library
-# is built here with the architecture's compiler).
-# Usage: check_package.sh PACKAGE.deb [X86_64_PROGRAMS [GENERATED_DIALOGUES_PER_PROGRAM]]
+# Usage: release/check/check_package.sh PACKAGE.deb [X86_64_PROGRAMS [GENERATED_PER_PROGRAM]]
+# Checks a Debian package: its metadata and listing, lintian, and a dialogue of each program
+# unpacked from it, under qemu-user on the oldest processor the package claims with its
+# architecture's C library (none for static programs). Given X86_64_PROGRAMS, also compares the
+# unpacked programs with them on the fixed dialogues and GENERATED_PER_PROGRAM (1000) generated
+# ones (tests/compare/compare_architectures.py; dynamically linked programs in batches through
+# tests/compare/emulated_batch.sh, whose preloaded library is built here).
 set -euo pipefail
 deb=$1 native=${2:-} generated=${3:-1000}
 echo "package: $deb"

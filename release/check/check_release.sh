@@ -1,28 +1,18 @@
 #!/usr/bin/env bash
-# Checks a release folder (release/release.sh) as its users get the files: the checksums; each
-# Debian package with release/check/check_package.sh (lintian, manual pages, dialogues under qemu-user), and
-# the machine's own installed with apt and run, when run as root; each tarball of statically
-# linked programs with release/check/check_tarball.sh; given the programs of an x86-64 build, every
-# package's and every tarball's programs against them on all the compared dialogues, on the oldest
-# processor each claims; each Windows zip's programs checked for their imports and the oldest
-# Windows they claim, unpacked and run under Wine (the 32-bit ones where this machine runs i386
-# programs), against them with lines ended by CR LF, and each installer package installed,
-# upgraded and removed under Wine (release/check/check_msi.sh); the web site unpacked from
-# either archive, the two alike, served by a plain static file server and run in headless Chromium,
-# and served by Apache and nginx from the settings it brings (release/check/check_web_servers.sh); the
-# signatures and the apt repository with gpgv, sqv and apt (release/check/check_apt_repository.sh).
-# This full check is the one to run before a release is published. With --sample, as in CI, the
-# programs that come from the same code and the same compiler as others compared in full are
-# compared on a fixed sample that has every kind of dialogue: each tarball's (its package's are
-# compared in full; the armv7 one's compiler, whose programs the armhf package no longer carries,
-# is left to the tests of the armhf build), the amd64 package's (the x86-64 programs' own
-# compiler) and the 32-bit Windows zip's (the same g++ for i686 with x87 arithmetic as the i386
-# package's, compared in full, and the Windows io layer of the 64-bit zip's, compared in full).
-# The checksums and the list of files are checked first in any case; --part linux, windows or
-# web (given more than once for more) checks only those downloads, so that CI can check them side
-# by side.
-# Usage: release/check/check_release.sh [--sample] [--part PART]... build/dist [X86_64_PROGRAMS, such as
-#        build/release/bin]
+# Usage: release/check/check_release.sh [--sample] [--part PART]... build/dist [X86_64_PROGRAMS]
+# Checks a release folder (release/release.sh) as its users get the files. First the checksums
+# and the list of files; then, by part (--part linux, windows or web, more than once for more;
+# all without it):
+# - linux: each package (check_package.sh) and tarball (check_tarball.sh), their programs against
+#   X86_64_PROGRAMS (such as build/release/bin) on the oldest processor each claims; the
+#   machine's own package installed with apt when run as root; the apt repository
+#   (check_apt_repository.sh).
+# - windows: each zip's imports and headers, unpacked and run under Wine, its programs against
+#   X86_64_PROGRAMS with CR LF input; each MSI installed, upgraded and removed (check_msi.sh).
+# - web: the site from either archive, alike, in headless Chromium and on Apache and nginx
+#   (check_web_servers.sh).
+# --sample compares some downloads on a sample only: docs/releasing.md, "Which comparison runs
+# where".
 set -euo pipefail
 # Generated dialogues per program besides the fixed ones, which hold every kind of entry: for
 # every program, and for the programs of a second build of the same compiler.

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
+# Usage: release/check/check_tarball.sh TARBALL [X86_64_PROGRAMS [GENERATED_PER_PROGRAM]]
 # Checks a tarball of statically linked programs for any Linux of one processor as its users get
-# it: what it holds, that no program asks for a loader or a library, that each manual page
-# renders, and a dialogue of each program under qemu-user on the oldest processor the tarball
-# claims, with no system library to be had (an empty folder for -L). With the programs of an
-# x86-64 build, also compares the dialogues with theirs (tests/compare/compare_architectures.py: the fixed
-# ones and, by default, 1000 generated ones per program).
-# Usage: check_tarball.sh TARBALL [X86_64_PROGRAMS [GENERATED_DIALOGUES_PER_PROGRAM]]
+# it: what it holds, no program that asks for a loader or a library, the manual pages, and a
+# dialogue of each program under qemu-user on the oldest processor the tarball claims, with no
+# system library to be had. Given X86_64_PROGRAMS, also compares the programs with them on the
+# fixed dialogues and GENERATED_PER_PROGRAM (1000) generated ones.
 set -euo pipefail
 tarball=$1 native=${2:-} generated=${3:-1000}
 checks=$(dirname "$(realpath "$0")")
@@ -24,9 +23,10 @@ mkdir "$unpacked/empty"
 tar -xzf "$tarball" -C "$unpacked"
 folder=$unpacked/$name
 listing=$(cd "$unpacked" && find "$name" | LC_ALL=C sort | xargs)
+# The programs, and a page of each in man1 and de/man1.
 expected=$(printf '%s\n' "$name" "$name"/{LICENSE,README.txt,man,man/de,man/de/man1,man/man1} \
-    "${programs[@]/#/$name/}" "${programs[@]/#/$name/man/man1/}" "${programs[@]/#/$name/man/de/man1/}" |
-    sed 's#/man1/.*#&.1.gz#' | LC_ALL=C sort | xargs)
+    "${programs[@]/#/$name/}" "${programs[@]/#/$name/man/man1/}" \
+    "${programs[@]/#/$name/man/de/man1/}" | sed 's#/man1/.*#&.1.gz#' | LC_ALL=C sort | xargs)
 [[ $listing == "$expected" ]] || { echo "the tarball holds: $listing"; exit 1; }
 
 for program in "${programs[@]}"; do

@@ -1,7 +1,7 @@
 # A download of the build's installed files: an archive (.zip or .tar.gz) of one folder named
 # for the version and the platform, the same, byte for byte, on every build of a commit
-# (release/make/make_archive.py). add_download_archive(TARGET NAME EXTENSION) makes NAME.EXTENSION in
-# the build folder, as part of the default build.
+# (release/make/make_archive.py). add_download_archive(TARGET NAME EXTENSION) makes
+# NAME.EXTENSION in the build folder, as part of the default build.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(add_download_archive target name extension)

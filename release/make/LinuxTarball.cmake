@@ -5,8 +5,8 @@ if(NOT LINUX_PROCESSOR)
     set(LINUX_PROCESSOR ${CMAKE_SYSTEM_PROCESSOR})
 endif()
 set(download_name ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${LINUX_PROCESSOR})
-configure_file(${PROJECT_SOURCE_DIR}/release/inputs/linux_readme.txt.in ${CMAKE_BINARY_DIR}/README.txt
-    @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/release/inputs/linux_readme.txt.in
+    ${CMAKE_BINARY_DIR}/README.txt @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 

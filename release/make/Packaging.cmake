@@ -13,7 +13,8 @@ endif()
 # The changelog's newest entry names the version the package carries: the project's.
 file(STRINGS ${PROJECT_SOURCE_DIR}/release/inputs/debian/changelog newest LIMIT_COUNT 1)
 if(NOT newest MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "release/inputs/debian/changelog begins with no entry for ${PROJECT_VERSION}")
+    message(FATAL_ERROR
+        "release/inputs/debian/changelog begins with no entry for ${PROJECT_VERSION}")
 endif()
 
 # Compressed without a name or time stamp so that the file is the same on every build.

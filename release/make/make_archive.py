@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Packs a folder into a .zip or .tar.gz that is the same, byte for byte, wherever and whenever it
-is made: entries in sorted order under one top folder, every time the one of SOURCE_DATE_EPOCH
-(as release/make/source_date_epoch.sh gives it), owner root, and the mode 0755 for folders and for files that
+is made: entries in sorted order under one top folder, every time the one of
+release/make/source_date_epoch.sh, owner root, and the mode 0755 for folders and for files that
 their owner may execute, 0644 for other files, whatever the umask left on disk.
 
 Usage: release/make/make_archive.py FOLDER TOP_FOLDER ARCHIVE.zip|ARCHIVE.tar.gz

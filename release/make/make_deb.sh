@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Packs what a build tree installs into a Debian package that is the same, byte for byte, on every
-# build of a commit: the files staged with fixed modes and the time of SOURCE_DATE_EPOCH
-# (as release/make/source_date_epoch.sh gives it), owned by root, in the order dpkg-deb sorts them by name. The control
-# file is the tree's `control` with the installed size and the dependencies filled in: the C
-# library, at least in the newest version whose symbols the programs use. Given a folder of
-# statically linked programs, the package carries those in place of the tree's, depends on
-# nothing and tells Debian's package checker why they are static.
 # Usage: release/make/make_deb.sh BUILD_TREE PACKAGE.deb [STATIC_PROGRAMS]
+# Packs what a build tree installs into a Debian package that is the same, byte for byte, for the
+# same source: fixed modes, owner root, the time of source_date_epoch.sh, dpkg-deb's order. The
+# control file is the tree's with the installed size and the C library's version filled in. Given
+# a folder of statically linked programs, the package carries those, depends on nothing and tells
+# lintian why.
 set -euo pipefail
 tree=$1 package=$2 static=${3:-}
 SOURCE_DATE_EPOCH=$("$(dirname "$0")/source_date_epoch.sh")

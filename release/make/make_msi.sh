@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Makes the Windows Installer package of a platform's programs from release/inputs/rechenuebungen.wxs
-# with Debian's wixl: FOLDER holds what the zip holds (the three programs, README.txt and
-# LICENSE.txt). The same, byte for byte, wherever and whenever it is made: the files go in with
-# the time of SOURCE_DATE_EPOCH (as release/make/source_date_epoch.sh gives it), wixl runs with its clock stopped
-# there, the component and product codes come from names and the version, and the package code
-# from the package's own bytes.
 # Usage: release/make/make_msi.sh FOLDER win64|win32 VERSION OUTPUT.msi
+# Makes the Windows Installer package of a platform's programs, with Debian's wixl, from the one
+# description release/inputs/rechenuebungen.wxs; FOLDER holds what the zip holds. The same, byte
+# for byte, wherever and whenever it is made: the files have the time of source_date_epoch.sh,
+# wixl runs with its clock stopped there, the component and product codes come from names and
+# the version, the package code from the package's own bytes.
 set -euo pipefail
 folder=$1 platform=$2 version=$3 output=$4
 project=$(cd "$(dirname "$0")/../.." && pwd)
@@ -29,7 +28,8 @@ address=${maintainer#*<}
 help_link=mailto:${address%>}
 
 # A code that stays the same for the same words: a name-based UUID under the upgrade code.
-upgrade_code=$(grep -o 'UpgradeCode="[^"]*"' "$project/release/inputs/rechenuebungen.wxs" | cut -d'"' -f2)
+upgrade_code=$(grep -o 'UpgradeCode="[^"]*"' "$project/release/inputs/rechenuebungen.wxs" |
+    cut -d'"' -f2)
 code() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
     "$upgrade_code" "$1"; }
 

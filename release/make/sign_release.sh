@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Signs a release folder: its Debian packages become a signed apt repository in apt/ (Debian's
-# apt-ftparchive; the suite stable, the component main, an index for every architecture of
-# cmake/linux_platforms.txt), with the public key beside them as a binary keyring for Signed-By,
-# both in apt/ and as rechenuebungen-archive-keyring.pgp, and SHA256SUMS, when the folder has one,
-# gets the detached signature SHA256SUMS.asc. apt/rechenuebungen.sources is the source for apt, at
-# the address RECHENUEBUNGEN_APT_URL (an example address when unset).
-# The key: RECHENUEBUNGEN_SIGNING_KEY names a file with the OpenPGP secret key (Ed25519, or RSA of
-# 3072 bits or more, without a passphrase); without it, a throwaway key made for this run alone.
-# Everything but the signatures, and the keyring of a throwaway key, is the same on every run for
-# the same packages: the Release file's date is SOURCE_DATE_EPOCH (as release/make/source_date_epoch.sh gives it).
 # Usage: release/make/sign_release.sh FOLDER
+# Signs a release folder: its packages become a signed apt repository in apt/ (suite stable,
+# component main, an index for each architecture), with the public key as a binary keyring in apt/
+# and as rechenuebungen-archive-keyring.pgp, apt/rechenuebungen.sources for the address
+# RECHENUEBUNGEN_APT_URL (an example without it), and SHA256SUMS.asc beside SHA256SUMS. The key is
+# the OpenPGP secret key in the file RECHENUEBUNGEN_SIGNING_KEY (Ed25519, or RSA of 3072 bits or
+# more, no passphrase), else a throwaway key for this run alone. All but the signatures and a
+# throwaway keyring is the same on every run: the date is source_date_epoch.sh's.
 set -euo pipefail
 dist=$(realpath "$1")
 tools=$(realpath "$(dirname "$0")/../../tools")

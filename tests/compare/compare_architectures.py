@@ -8,8 +8,8 @@ Usage: compare_architectures.py NATIVE_BIN OTHER_BIN [generated dialogues per pr
 With --crlf the other programs get every line of input ended by CR LF, as a Windows console sends
 it, and must still write exactly what the native programs write for LF. With --batch the launcher
 runs many dialogues in one start (web/test/run_wasi.mjs does, each in a fresh instance of the
-program, and tests/compare/wine_batch.sh, each in a Windows process of its own): it is given --batch and
-a list file, a line per dialogue with the program, its input file and an output prefix, and
+program, and tests/compare/wine_batch.sh, each in a Windows process of its own): it is given
+--batch and a list file, a line per dialogue with the program, its input file and an output prefix, and
 leaves PREFIX.out, PREFIX.err and PREFIX.status.
 Example: compare_architectures.py build/release/bin build/aarch64/bin 1000
              --launcher "qemu-aarch64-static -L /usr/aarch64-linux-gnu"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shows the hardening of each Windows program given: relocation anywhere with 64-bit entropy, no
-# execution of data, the stack protector. What it imports, tests/programs/check_windows_imports.sh checks.
+# execution of data, the stack protector. What it imports, check_windows_imports.sh checks.
 set -u
 status=0
 fail() { echo "$1: $2"; status=1; }

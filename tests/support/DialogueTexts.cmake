@@ -48,7 +48,7 @@ function(cxx_constant out name)
         PARENT_SCOPE)
 endfunction()
 
-set(header "// Written by tests/support/DialogueTexts.cmake from tests/support/dialogue_texts.json.\n")
+set(header "// Written by tests/support/DialogueTexts.cmake from dialogue_texts.json.\n")
 string(APPEND header "#pragma once\n\n#include <array>\n#include <string_view>\n\n")
 string(APPEND header "namespace test_support::texts {\n\n")
 cxx_constant(constant kLineEnd lineEnd)

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
-// The site as a real web server gives it from the settings it brings (release/check/check_web_servers.sh
-// starts the server): for every file of the site, asked for plainly, with brotli and with gzip
+// The site as a real web server gives it from the settings it brings
+// (release/check/check_web_servers.sh starts the server): for every file of the site, asked for plainly, with brotli and with gzip
 // accepted, the answer's type, encoding, Vary, body and cache rule, and the page's policy and
 // nosniff; a line per file. Then the browser test's dialogues and its offline reload, with the
 // server stopped (by the process id in PID_FILE), in Chromium. With --bare, for an Apache without
