@@ -13,7 +13,7 @@ import tempfile
 
 # The programs' texts, from the file every test reads; nothing compiled left beside it.
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).with_name("support")))
+sys.path.insert(0, str(pathlib.Path(__file__).parent.parent / "support"))
 import dialogue_texts as texts  # noqa: E402
 
 
