@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "support/dialogue_texts.hpp"
 #include "support/process_runner.hpp"
@@ -67,12 +69,20 @@ ProcessResult run_measured(const std::string& input) {
                                       .measure_when_shown = test_support::kClosingMessage});
 }
 
+// A run of `count` copies of `character`, then `rest`: built in place, since g++ 12 at -O3 takes
+// the move out of a temporary of 100 MB for a copy into the short-string buffer and warns.
+std::string after_run(std::size_t count, char character, std::string_view rest) {
+    std::string input(count, character);
+    input.append(rest);
+    return input;
+}
+
 TEST(HostileInput, LongInputRunsInConstantMemory) {
     const auto baseline = run_measured("3\n8\n");
-    const auto white_space = run_measured(std::string(100'000'000, ' ') + "3\n8\n");
+    const auto white_space = run_measured(after_run(100'000'000, ' ', "3\n8\n"));
     EXPECT_EQ(white_space.out, wechsel_dialogue::output("3", "8"));
     expect_completed(white_space);
-    const auto digits = run_measured(std::string(10'000'000, '7') + "\n8\n");
+    const auto digits = run_measured(after_run(10'000'000, '7', "\n8\n"));
     EXPECT_EQ(digits.out, wechsel_dialogue::output("0", "0"));
     expect_completed(digits);
     ASSERT_GT(baseline.peak_resident_kib, 0);
