@@ -20,9 +20,10 @@ class Dialogue {
     Dialogue();
     Dialogue(ByteSource& input, int output_fd, int error_fd);
 
-    // Each tells whether the read stored a number; a failed or skipped read leaves it unchanged.
+    // A failed or skipped read leaves the number unchanged. The whole-number read tells whether
+    // it stored one, which teilung asks of its divisor; no caller asks it of a decimal read.
     bool prompt_then_read(std::string_view prompt, std::int32_t& number);
-    bool prompt_then_read(std::string_view prompt, float& number);
+    void prompt_then_read(std::string_view prompt, float& number);
 
     void write(std::string_view piece) { output_.write(piece); }
     void write(std::int32_t number);

@@ -6,9 +6,9 @@
 // the decimal code and its extended arithmetic.
 namespace console {
 
-bool Dialogue::prompt_then_read(std::string_view prompt, float& number) {
+void Dialogue::prompt_then_read(std::string_view prompt, float& number) {
     write(prompt);
-    return read_decimal_number(number_reader_, number);
+    read_decimal_number(number_reader_, number);
 }
 
 void Dialogue::write(float number) {
