@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "io/characters.hpp"
 #include "io/input_channel.hpp"
 #include "io/text_reader.hpp"
 #include "support/case_name.hpp"
@@ -93,6 +95,20 @@ TEST(TextReader, ReadersKeepSeparateBuffersAndReadAtMost512Bytes) {
     EXPECT_EQ(pause.peek(), 'x');  // the rest of the long line, not what `numbers` holds
     EXPECT_EQ(pause.unread(), long_line.substr(kReadSize) + "\n");
     EXPECT_EQ(source.largest_capacity(), kReadSize);
+}
+
+// Every code a reader hands on, from the end of input (-1) to 255, against the classes' lists:
+// 64, one past the white-space test's 64-bit mask, among them.
+TEST(Characters, WhiteSpaceAndDigitsAreTheListedCodesAlone) {
+    constexpr std::string_view kWhiteSpace = "\t\n\v\f\r ";
+    constexpr std::string_view kDigits = "0123456789";
+    const auto listed = [](std::string_view codes, int code) {
+        return code >= 0 && codes.find(static_cast<char>(code)) != std::string_view::npos;
+    };
+    for (int code = TextReader::kEnd; code <= 255; ++code) {
+        EXPECT_EQ(is_white_space(code), listed(kWhiteSpace, code)) << code;
+        EXPECT_EQ(is_digit(code), listed(kDigits, code)) << code;
+    }
 }
 
 }  // namespace
