@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <numbers>
 
 #include "extended/extended.hpp"
+#include "extended/log_exp_evaluation.hpp"
 #include "numbers/power_of_ten.hpp"
 
 namespace console {
@@ -44,6 +46,32 @@ TEST(Extended, RoundsToWholeNumbersTiesToEven) {
     EXPECT_EQ(Extended(2.500001).to_whole(), 3);
 }
 
+// The ends of the 64-bit range and their neighbours: -2^63 is the one magnitude of 2^63 in range,
+// and -(2^63 - 1/2) rounds to it.
+TEST(Extended, RoundsToWholeNumbersAtTheEndsOfTheRange) {
+    constexpr std::uint64_t kTwoTo63 = std::uint64_t{1} << 63U;
+    constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
+    const Extended half(0.5);
+    struct Case {
+        Extended value;
+        std::int64_t whole;
+    };
+    const std::array cases{
+        Case{-Extended(kTwoTo63), kLowest},
+        Case{-Extended(kTwoTo63 - 1), kLowest + 1},
+        Case{-(Extended(kAllOnes) * half), kLowest},
+        Case{Extended(kTwoTo63 - 1), kHighest},
+        Case{Extended(kTwoTo63 - 2), kHighest - 1},
+        Case{Extended(kAllOnes - 2) * half, kHighest - 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.to_whole(), c.whole)
+            << "bits " << c.value.bits().exponent << ":" << std::hex << c.value.bits().significand;
+    }
+}
+
 TEST(Extended, CutsTowardZeroWhereRoundingWouldOverflow) {
     // Halfway between the largest single and 2^128: rounding gives infinity, cutting does not.
     const Extended halfway = Extended(std::numeric_limits<float>::max()) + Extended(0x1p103);
@@ -57,6 +85,31 @@ TEST(Extended, LnAndExpAreTheNaturalOnes) {
     EXPECT_EQ(ln(Extended(2.0)).to_double(), std::numbers::ln2);
     EXPECT_EQ(ln(Extended(1.0)), Extended(0.0));
     EXPECT_EQ(exp(Extended(0.0)), Extended(1.0));
+}
+
+// The results known without an evaluation report none; any other comes from one of 128 bits at
+// least.
+TEST(Extended, LnAndExpTellTheFractionBitsThatDecidedThem) {
+    using extended::detail::Evaluation;
+    struct Case {
+        const char* name;
+        Evaluation evaluation;
+        Extended value;
+        int fraction_bits;
+    };
+    const std::array cases{
+        Case{"exp 0", extended::detail::exp_evaluation(Extended(0.0)), Extended(1.0), 0},
+        Case{"exp inf", extended::detail::exp_evaluation(Extended::infinity()),
+             Extended::infinity(), 0},
+        Case{"exp -inf", extended::detail::exp_evaluation(-Extended::infinity()), Extended(0.0), 0},
+        Case{"ln 1", extended::detail::ln_evaluation(Extended(1.0)), Extended(0.0), 0},
+        Case{"ln 2", extended::detail::ln_evaluation(Extended(2.0)),
+             Extended::from_bits({false, 0x3ffe, 0xb172'17f7'd1cf'79ac}), 128},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.evaluation.value, c.value) << c.name;
+        EXPECT_EQ(c.evaluation.fraction_bits, c.fraction_bits) << c.name;
+    }
 }
 
 TEST(Extended, BinaryExponentBracketsTheMagnitude) {
