@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "support/dialogue_texts.hpp"
 #include "support/process_runner.hpp"
@@ -61,6 +63,49 @@ TEST(HostileInput, NulAndHighBytesAreNoNumbers) {
     EXPECT_EQ(high.out, wechsel_dialogue::output("3", "0"));
     expect_completed(high);
 }
+
+// A run that reads 3 and then meets a character that is neither white space nor a digit where the
+// second number should begin, as each program ends it.
+struct SecondReadFails {
+    std::string program;
+    std::string path;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+std::vector<SecondReadFails> second_read_fails() {
+    namespace teilung_dialogue = test_support::teilung_dialogue;
+    return {
+        {"rechteck", RECHTECK_PATH, test_support::rechteck_dialogue::output("0", "6", "3"), "", 0},
+        {"teilung", TEILUNG_PATH, teilung_dialogue::refusal_output(),
+         teilung_dialogue::refusal_report(test_support::texts::teilung::noDivisorRead), 1},
+        {"wechsel", WECHSEL_PATH, wechsel_dialogue::output("3", "0"), "", 0},
+    };
+}
+
+using CodeAtARead = std::tuple<SecondReadFails, int>;
+
+class CodeAtTheMaskEnds : public ::testing::TestWithParam<CodeAtARead> {};
+
+// The codes on either side of the white-space test's 64-bit mask and of the ASCII range: each is
+// no number, and the digit after it is never read.
+TEST_P(CodeAtTheMaskEnds, IsNoNumber) {
+    const auto& [program, code] = GetParam();
+    const auto result =
+        run_program(program.path, std::string("3\n") + static_cast<char>(code) + "5\n");
+    EXPECT_EQ(result.out, program.out);
+    EXPECT_EQ(result.err, program.err);
+    expect_completed(result, program.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondRead, CodeAtTheMaskEnds,
+                         ::testing::Combine(::testing::ValuesIn(second_read_fails()),
+                                            ::testing::Values(63, 64, 127, 128, 255)),
+                         [](const ::testing::TestParamInfo<CodeAtARead>& test) {
+                             return std::get<0>(test.param).program + "Code" +
+                                    std::to_string(std::get<1>(test.param));
+                         });
 
 // Peak resident size of a wechsel run fed `input` through a pipe, taken at the closing pause.
 ProcessResult run_measured(const std::string& input) {
