@@ -71,7 +71,7 @@ struct SecondReadFails {
     std::string path;
     std::string out;
     std::string err;
-    int status;
+    int status = 0;
 };
 
 std::vector<SecondReadFails> second_read_fails() {

@@ -56,7 +56,7 @@ TEST(Extended, RoundsToWholeNumbersAtTheEndsOfTheRange) {
     const Extended half(0.5);
     struct Case {
         Extended value;
-        std::int64_t whole;
+        std::int64_t whole = 0;
     };
     const std::array cases{
         Case{-Extended(kTwoTo63), kLowest},
@@ -92,10 +92,10 @@ TEST(Extended, LnAndExpAreTheNaturalOnes) {
 TEST(Extended, LnAndExpTellTheFractionBitsThatDecidedThem) {
     using extended::detail::Evaluation;
     struct Case {
-        const char* name;
+        const char* name = "";
         Evaluation evaluation;
         Extended value;
-        int fraction_bits;
+        int fraction_bits = 0;
     };
     const std::array cases{
         Case{"exp 0", extended::detail::exp_evaluation(Extended(0.0)), Extended(1.0), 0},
