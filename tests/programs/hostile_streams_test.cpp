@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -73,6 +74,11 @@ struct SecondReadFails {
     std::string err;
     int status = 0;
 };
+
+// A failure names the program, not the bytes of the case.
+void PrintTo(const SecondReadFails& run, std::ostream* out) {
+    *out << run.program;
+}
 
 std::vector<SecondReadFails> second_read_fails() {
     namespace teilung_dialogue = test_support::teilung_dialogue;
