@@ -2,8 +2,8 @@
 # Usage: release/release.sh
 # Makes a release into build/dist/, every platform's programs built afresh by the dist-* presets:
 # each Linux platform's package and static tarball (cmake/linux_platforms.txt), the Windows zips
-# and MSIs, the web archives, SHA256SUMS over them, then the signatures and the apt repository
-# (make/sign_release.sh). Every file but the signatures (and a throwaway key) is the same, byte for
+# and MSIs, the web archives, the SCORM 1.2 package for learning platforms, SHA256SUMS over them,
+# then the signatures and the apt repository (make/sign_release.sh). Every file but the signatures (and a throwaway key) is the same, byte for
 # byte, on every run for the same source: the time is make/source_date_epoch.sh's, order, owners
 # and modes are fixed, and no build path is recorded, which this checks. Installs the Debian
 # packages the builds need when run as root.
@@ -62,9 +62,13 @@ cp LICENSE "$web_root/LICENSE.txt"
 for archive in "$web.tar.gz" "$web.zip"; do
     release/make/make_archive.py "$web_root" "$web" "$dist/$archive"
 done
+# The same page for a learning platform, its manifest at the zip's root.
+scorm_root=build/dist-web/scorm
+release/make/make_scorm.py "$web_root" "$scorm_root" "$version"
+release/make/make_archive.py "$scorm_root" . "$dist/rechenuebungen-$version-scorm.zip"
 
 # What the downloads hold names no folder of this machine's.
-roots+=(build/dist-win64/archive_root build/dist-win32/archive_root "$web_root")
+roots+=(build/dist-win64/archive_root build/dist-win32/archive_root "$web_root" "$scorm_root")
 if grep -rlF "$source" "${roots[@]}" ||
     find "${roots[@]}" -name '*.gz' -exec zgrep -lF "$source" {} +; then
     echo "the files above record the build path $source" >&2

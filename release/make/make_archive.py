@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Packs a folder into a .zip or .tar.gz that is the same, byte for byte, wherever and whenever it
-is made: entries in sorted order under one top folder, every time the one of
-release/make/source_date_epoch.sh, owner root, and the mode 0755 for folders and for files that
-their owner may execute, 0644 for other files, whatever the umask left on disk.
+is made: entries in sorted order under one top folder (or at the archive's root when the top
+folder is "."), every time the one of release/make/source_date_epoch.sh, owner root, and the mode
+0755 for folders and for files that their owner may execute, 0644 for other files, whatever the
+umask left on disk.
 
 Usage: release/make/make_archive.py FOLDER TOP_FOLDER ARCHIVE.zip|ARCHIVE.tar.gz
 """
@@ -41,13 +42,20 @@ def entries(folder):
     return listed
 
 
+def with_top(listed, top):
+    """The entries under the top folder, the top folder first; at the root without one."""
+    if top == ".":
+        return listed
+    return [(top, None, 0o755)] + [(f"{top}/{name}", path, mode) for name, path, mode in listed]
+
+
 def write_zip(listed, top, archive, epoch):
     # A zip entry's time has two-second steps from 1980 on, without a time zone: UTC is written.
     date_time = time.gmtime(max(epoch, 315532800))[:6]
     with zipfile.ZipFile(archive, "w") as output:
-        for name, path, mode in [(".", None, 0o755)] + listed:
+        for name, path, mode in with_top(listed, top):
             is_folder = path is None or path.is_dir()
-            entry_name = top + "/" if name == "." else f"{top}/{name}" + ("/" if is_folder else "")
+            entry_name = name + ("/" if is_folder else "")
             info = zipfile.ZipInfo(entry_name, date_time)
             info.create_system = 3
             info.external_attr = ((0o040000 if is_folder else 0o100000) | mode) << 16
@@ -62,8 +70,8 @@ def write_zip(listed, top, archive, epoch):
 def write_tar_gz(listed, top, archive, epoch):
     data = io.BytesIO()
     with tarfile.open(fileobj=data, mode="w", format=tarfile.GNU_FORMAT) as output:
-        for name, path, mode in [(".", None, 0o755)] + listed:
-            info = tarfile.TarInfo(top if name == "." else f"{top}/{name}")
+        for name, path, mode in with_top(listed, top):
+            info = tarfile.TarInfo(name)
             info.mtime, info.mode = epoch, mode
             info.uid = info.gid = 0
             info.uname = info.gname = "root"
