@@ -4,6 +4,7 @@
 // order, as at a console.
 import { CODE_26_SYMBOL, LineDiscipline, controlCommand } from "./line_discipline.js";
 import { Transcript } from "./console_transcript.js";
+import { startLesson } from "./scorm_session.js";
 import { ConsoleInput, WasiProcess } from "./wasi_process.js";
 
 const element = (id) => document.getElementById(id);
@@ -23,6 +24,8 @@ const programLinks = new Map(
 );
 const modules = new Map();
 let session = null;
+// A learning platform's record of the lesson, where the page runs in one.
+const lesson = startLesson();
 
 // The chosen program's download, started by the page before this module ran, or a new one.
 function downloaded(name) {
@@ -172,6 +175,9 @@ async function start(name) {
     field.focus();
     try {
         const status = await run(current, input);
+        if (status === 0) {
+            lesson.completed();
+        }
         finish(current, statusText(name, status));
     } catch (error) {
         finish(current, `Das Programm ${name} konnte nicht laufen: ${error.message}`);

@@ -1,0 +1,207 @@
+#!/usr/bin/env node
+// The unzipped SCORM package on a learning platform of the test's own (scorm_host.mjs), whose
+// SCORM 1.2 runtime is scorm-again's, in one engine (engines.mjs; WebKit under xvfb-run): each
+// SCO runs its dialogue embedded in the player's frame, and the runtime records it incomplete,
+// then completed, and the finish once the platform goes on; once in a window of its own, with
+// the opener's API; with the status completed from an earlier visit, which stays; with an API
+// that refuses every call or throws, the dialogue unchanged; and the package opened without any
+// platform, as the plain page. The test drives the SCO from the player's page, as its frame and
+// window are of the same origin. Screenshots are left in the output directory.
+// Usage: node web/test/scorm_package_test.mjs chromium|firefox|webkit PACKAGE_DIRECTORY
+//            OUTPUT_DIRECTORY
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { argv } from "node:process";
+import { after, before, test } from "node:test";
+import { ENGINES } from "./engines.mjs";
+import { CLOSING, DIALOGUES, WAIT_MS } from "./fixtures.mjs";
+import { CONTENT, startPlatform } from "./scorm_host.mjs";
+
+const [engineName, packageDirectory, outputDirectory] = argv.slice(2);
+const shared = { engine: null, platform: null };
+const player = (query) => `${shared.platform.origin}/mod/scorm/player.php?${query}`;
+
+before(async () => {
+    shared.engine = await ENGINES[engineName].launch();
+    shared.platform = await startPlatform(packageDirectory);
+});
+after(async () => {
+    await shared.engine?.close();
+    await shared.platform?.stop();
+});
+
+// Each program's first dialogue typed without control keys, as the lines it sends.
+function lines(dialogue) {
+    return dialogue.steps.map(({ after: shown, keys }) => {
+        let text = "";
+        for (const key of keys.filter((name) => name !== "Enter")) {
+            text = key === "Backspace" ? text.slice(0, -1) : text + key;
+        }
+        return { shown, text };
+    });
+}
+const DIALOGUE = new Map();
+for (const dialogue of DIALOGUES) {
+    if (!DIALOGUE.has(dialogue.program) && dialogue.steps.every(({ keys }) => keys.at(-1) === "Enter")) {
+        DIALOGUE.set(dialogue.program, dialogue);
+    }
+}
+
+// In the player's page: the SCO's document (window.sco), once it shows text.
+const scoShows = (page, text) =>
+    page.waitForFunction(
+        (wanted) => window.sco?.document?.getElementById("console")?.textContent.includes(wanted),
+        { timeout: WAIT_MS },
+        text,
+    );
+
+// Runs the program's dialogue in the SCO through its field and its send button, to the end; the
+// SCO's script errors are watched from its first prompt on.
+async function runDialogue(page, program) {
+    const dialogue = DIALOGUE.get(program);
+    await scoShows(page, dialogue.steps[0].after);
+    await page.evaluate(() => window.watch?.(window.sco));
+    for (const { shown, text } of lines(dialogue)) {
+        await scoShows(page, shown);
+        await page.evaluate((line) => {
+            const document = window.sco.document;
+            document.getElementById("line").value = line;
+            document.getElementById("send-line").click();
+        }, text);
+    }
+    await scoShows(page, CLOSING);
+    await page.evaluate(() => window.sco.document.getElementById("send-line").click());
+    await page.waitForFunction(() => !window.sco.document.getElementById("restart").hidden, {
+        timeout: WAIT_MS,
+    });
+    const screen = await page.evaluate(() =>
+        [...window.sco.document.querySelectorAll("#transcript > div")].map((line) =>
+            line.textContent.replace(/\t/g, " ").trimEnd(),
+        ),
+    );
+    const expected = dialogue.screen.map((line) => line.replace(/ +/g, " "));
+    assert.deepEqual(
+        screen.map((line) => line.replace(/ +/g, " ")).slice(0, expected.length),
+        expected,
+    );
+    const status = await page.evaluate(
+        () => window.sco.document.getElementById("status").textContent,
+    );
+    assert.equal(status, `Das Programm ${program} ist beendet.`);
+}
+
+const calls = (page) => page.evaluate(() => window.calls);
+const statusCalls = (recorded) =>
+    recorded.filter(([name, element]) => name === "LMSSetValue" && element === "cmi.core.lesson_status");
+
+// The runtime's own record: the status it holds, whether the SCO finished, and the commits the
+// platform received.
+const runtimeRecord = (page) =>
+    page.evaluate(() => ({
+        status: window.API.cmi.core.lesson_status,
+        terminated: window.API.isTerminated(),
+    }));
+
+// The platform goes on (to another activity): the SCO's frame or window is left.
+async function leave(page, display) {
+    await page.evaluate((kind) => {
+        if (kind === "window") {
+            window.sco.close();
+        } else {
+            document.getElementById("sco").src = "about:blank";
+        }
+    }, display);
+    await page.waitForFunction(() => window.calls.some(([name]) => name === "LMSFinish"), {
+        timeout: WAIT_MS,
+    });
+}
+
+// The check on a fresh page: it fails on a script error that the engine reported or the player
+// recorded.
+async function onPage(run) {
+    const { page, close } = await shared.engine.newPage();
+    const errors = [];
+    let note;
+    try {
+        page.on("pageerror", ({ message }) => errors.push(message));
+        await page.setViewport({ width: 1000, height: 800 });
+        note = await run(page);
+        errors.push(...(await page.evaluate(() => window.pageErrors ?? [])));
+    } finally {
+        await close();
+    }
+    assert.deepEqual(errors, [], "script errors");
+    return note;
+}
+
+async function checkSco(program, display, name) {
+    return onPage(async (page) => {
+        const commitsBefore = shared.platform.commits.length;
+        await page.goto(player(`sco=${program}&display=${display}`));
+        if (display === "window") {
+            await page.click("#enter");
+        }
+        await runDialogue(page, program);
+        if (name) {
+            await page.screenshot({ path: join(outputDirectory, `scorm-${engineName}-${name}.png`) });
+        }
+        assert.deepEqual(statusCalls(await calls(page)).map(([, , value]) => value), [
+            "incomplete",
+            "completed",
+        ]);
+        await leave(page, display);
+        const record = await runtimeRecord(page);
+        assert.deepEqual(record, { status: "completed", terminated: true });
+        const committed = shared.platform.commits.slice(commitsBefore);
+        assert.ok(
+            committed.some((commit) => commit.cmi?.core?.lesson_status === "completed"),
+            `the platform received no commit of completed: ${JSON.stringify(committed)}`,
+        );
+        const recorded = (await calls(page)).map(([call]) => call);
+        assert.equal(recorded[0], "LMSInitialize");
+        assert.equal(recorded.at(-1), "LMSFinish");
+        return `runtime: ${JSON.stringify(record)}; calls: ${recorded.join(", ")}`;
+    });
+}
+
+for (const program of DIALOGUE.keys()) {
+    test(`${program}, embedded`, async (t) => t.diagnostic(await checkSco(program, "frame", program)));
+}
+test("wechsel, in a window of its own", async (t) =>
+    t.diagnostic(await checkSco("wechsel", "window")));
+
+test("completed on an earlier visit stays completed", () =>
+    onPage(async (page) => {
+        await page.goto(player("sco=teilung&display=frame&status=completed"));
+        await runDialogue(page, "teilung");
+        assert.deepEqual(statusCalls(await calls(page)).map(([, , value]) => value), ["completed"]);
+        assert.equal((await runtimeRecord(page)).status, "completed");
+    }));
+
+// An API that refuses the session gets no further call; one that fails in every call after the
+// first gets each of them, and the dialogue runs as ever.
+const FAILING = [
+    { api: "refusing", calls: ["LMSInitialize"] },
+    {
+        api: "throwing",
+        calls: ["LMSInitialize", "LMSGetValue", "LMSSetValue", "LMSCommit", "LMSSetValue", "LMSCommit"],
+    },
+];
+for (const failing of FAILING) {
+    test(`an API ${failing.api} every call`, () =>
+        onPage(async (page) => {
+            await page.goto(player(`sco=rechteck&display=frame&api=${failing.api}`));
+            await runDialogue(page, "rechteck");
+            assert.deepEqual((await calls(page)).map(([name]) => name), failing.calls);
+        }));
+}
+
+test("without a platform, the plain page", () =>
+    onPage(async (page) => {
+        await page.goto(`${shared.platform.origin}${CONTENT}index.html#wechsel`);
+        await page.evaluate(() => {
+            window.sco = window;
+        });
+        await runDialogue(page, "wechsel");
+        assert.equal(await page.evaluate(() => typeof window.API), "undefined");
+    }));
