@@ -20,6 +20,8 @@ import { ICONS } from "./icons.mjs";
 const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
 // The sources that keep their names or go into another file; every other one is hashed.
 const UNHASHED = new Set(["index.html", "style.css", "service_worker.js"]);
+// The modules the page loads only when asked for: the QR code of its address.
+const ON_DEMAND = new Set(["address_code.js", "qr_code.js"]);
 
 const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
@@ -105,8 +107,10 @@ function serverSettings(index) {
 
 // The site's version follows index.html, which names every other file by its hash.
 function serviceWorker(index, renamed) {
-    // The PNG icons are for a home screen, which takes them when the page is installed.
-    const cached = ["./", ...[...renamed.values()].filter((name) => !name.endsWith(".png")).sort()];
+    // The PNG icons are for a home screen, which takes them when the page is installed; the
+    // modules loaded only when asked for stay out of a first visit's bytes.
+    const kept = [...renamed].filter(([from]) => !from.endsWith(".png") && !ON_DEMAND.has(from));
+    const cached = ["./", ...kept.map(([, to]) => to).sort()];
     const version = hashOf(index).slice(0, 16);
     const named = (text, from, to) => replaceOnce(text, from, to, "service_worker.js");
     const withVersion = named(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version));

@@ -284,6 +284,14 @@ for (const [id, run] of Object.entries(buttonCommands)) {
     });
 }
 restartButton.addEventListener("click", () => start(chosenProgram()));
+// The QR code of the page's address, for a projector: its code is loaded only when asked for.
+element("show-address-code").addEventListener("click", ({ currentTarget }) => {
+    import("./address_code.js")
+        .then(({ showAddressCode }) => showAddressCode(currentTarget))
+        .catch(() => {
+            currentTarget.textContent = "QR-Code für die Klasse: ohne Verbindung nicht verfügbar";
+        });
+});
 window.addEventListener("hashchange", () => start(chosenProgram()));
 
 start(chosenProgram());

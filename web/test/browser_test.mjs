@@ -9,6 +9,7 @@
 //            chromium|firefox|webkit SITE_DIRECTORY OUTPUT_DIRECTORY
 import { argv } from "node:process";
 import { checks as accessibility } from "./accessibility.mjs";
+import { checks as addressCode } from "./address_code.mjs";
 import { checks as chromiumFigures } from "./chromium_figures.mjs";
 import { checks as dialogues } from "./dialogues.mjs";
 import { checks as field } from "./field.mjs";
@@ -26,6 +27,7 @@ registerChecks({ engineName, siteDirectory, outputDirectory }, [
     ...field,
     ...layout,
     ...accessibility,
+    ...addressCode,
     ...policy,
     ...offline,
 ]);

@@ -2,7 +2,8 @@
 // one server of the site. Every check is handed one context:
 //   page, origin    a fresh page (see engines.mjs) at a desktop's size, and the site's address
 //   site            the site's server (site_server.mjs), for holding a download
-//   withServer(run) run(server) on a server of the check's own, which it may stop
+//   withServer(run, options) run(server) on a server of the check's own (options as
+//                   site_server.mjs's), which it may stop
 //   browser         the puppeteer browser, where there is one
 //   can(capability) whether the engine can (see engines.mjs)
 //   watch(page)     script errors of another page the check opens fail the check too
@@ -20,7 +21,8 @@ import { ENGINES, missing } from "./engines.mjs";
 import { DESKTOP } from "./fixtures.mjs";
 
 export function registerChecks({ engineName, siteDirectory, outputDirectory }, checks) {
-    const serve = () => startServer(siteDirectory, ENGINES[engineName].server);
+    const serve = (options) =>
+        startServer(siteDirectory, { ...ENGINES[engineName].server, ...options });
     const shared = { engine: null, site: null, figures: [] };
     before(async () => {
         shared.engine = await ENGINES[engineName].launch();
@@ -35,8 +37,8 @@ export function registerChecks({ engineName, siteDirectory, outputDirectory }, c
             writeFileSync(join(outputDirectory, "page_figures.txt"), `${text}\n`);
         }
     });
-    const withServer = async (run) => {
-        const server = await serve();
+    const withServer = async (run, options) => {
+        const server = await serve(options);
         try {
             return await run(server);
         } finally {

@@ -141,12 +141,22 @@ function answerOrFail(directory, request, response, additions) {
 // would, and one that holds the requests whose path matches a pattern unanswered, as a network
 // that connects and then says nothing does, until the release it gives is called, and one that
 // puts a note into the page's head, for a new version of the site. With recordErrors, the page
-// keeps its script errors in pageErrors (see ERROR_RECORDER).
-export async function startServer(directory, { recordErrors = false } = {}) {
+// keeps its script errors in pageErrors (see ERROR_RECORDER). With a base path ("/a/b/"), the site
+// is at that path of the server, as on a school's server, and nothing else is but the test's own
+// files.
+export async function startServer(directory, { recordErrors = false, base = "/" } = {}) {
     const sockets = new Set();
     const held = { pattern: null, requests: [] };
     const additions = { note: null, recordErrors };
     const server = createServer((request, response) => {
+        const asked = new URL(request.url, "http://site").pathname;
+        if (!TEST_FILES.has(asked)) {
+            if (!request.url.startsWith(base)) {
+                response.writeHead(404).end();
+                return;
+            }
+            request.url = `/${request.url.slice(base.length)}`;
+        }
         const path = new URL(request.url, "http://site").pathname;
         // The test's own files are never held: the page waits for its error recorder.
         if (held.pattern?.test(path) && !TEST_FILES.has(path)) {
