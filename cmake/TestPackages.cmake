@@ -1,9 +1,9 @@
 # The Debian packages the tests of this build need: GoogleTest; MPFR, the correctly rounded
 # reference for ln and exp; groff and man for the manual pages; readelf for the hardening check;
 # dpkg-dev and lintian for the package check; for a cross-build, what its toolchain file names to
-# run it (TEST_RUNNER_PACKAGES: qemu-user-static, Wine, Node.js and a browser). Configuring as root
-# installs those missing; otherwise it stops with the one apt-get line to run. Elsewhere than on
-# Debian they are left to the user.
+# run it (TEST_RUNNER_PACKAGES: qemu-user-static, Wine, Node.js, the browsers and zbar-tools for the
+# page). Configuring as root installs those missing; otherwise it stops with the one apt-get line
+# to run. Elsewhere than on Debian they are left to the user.
 set(test_packages libgtest-dev groff-base man-db)
 if(CMAKE_CROSSCOMPILING)
     list(APPEND test_packages ${TEST_RUNNER_PACKAGES})

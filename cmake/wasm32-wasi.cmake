@@ -24,5 +24,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR node ${CMAKE_CURRENT_LIST_DIR}/../web/test/run_wasi.mjs)
-# The Debian packages that run the tests: Node.js, and the three browser engines for the page.
-set(TEST_RUNNER_PACKAGES nodejs chromium firefox-esr webkit2gtk-driver xvfb xauth)
+# The Debian packages that run the tests: Node.js, the three browser engines for the page, and
+# zbarimg, which reads the page's QR code back from a screenshot.
+set(TEST_RUNNER_PACKAGES nodejs chromium firefox-esr webkit2gtk-driver xvfb xauth zbar-tools)

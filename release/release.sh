@@ -3,10 +3,10 @@
 # Makes a release into build/dist/, every platform's programs built afresh by the dist-* presets:
 # each Linux platform's package and static tarball (cmake/linux_platforms.txt), the Windows zips
 # and MSIs, the web archives, the SCORM 1.2 package for learning platforms, SHA256SUMS over them,
-# then the signatures and the apt repository (make/sign_release.sh). Every file but the signatures (and a throwaway key) is the same, byte for
-# byte, on every run for the same source: the time is make/source_date_epoch.sh's, order, owners
-# and modes are fixed, and no build path is recorded, which this checks. Installs the Debian
-# packages the builds need when run as root.
+# then the signatures and the apt repository (make/sign_release.sh). Every file but the
+# signatures (and a throwaway key) is the same, byte for byte, on every run for the same source:
+# the time is make/source_date_epoch.sh's, order, owners and modes are fixed, and no build path
+# is recorded, which this checks. Installs the Debian packages the builds need when run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD

@@ -45,7 +45,8 @@ def relative(href):
 
 
 def check_references(root):
-    identifiers = [element.get("identifier") for element in root.iter() if element.get("identifier")]
+    identifiers = [element.get("identifier") for element in root.iter()
+                   if element.get("identifier")]
     if len(identifiers) != len(set(identifiers)):
         fail(f"identifiers used twice: {identifiers}")
     resources = {resource.get("identifier"): resource for resource in root.iter(f"{CP}resource")}

@@ -261,8 +261,8 @@ function drawCodewords(symbol, data) {
             const y = upwards ? symbol.size - 1 - step : step;
             for (const x of [right, right - 1]) {
                 if (!symbol.reserved[y][x]) {
-                    const bit = index < data.length * 8 && ((data[index >>> 3] >>> (7 - (index & 7))) & 1);
-                    symbol.dark[y][x] = bit === 1;
+                    const byte = data[index >>> 3] ?? 0;
+                    symbol.dark[y][x] = ((byte >>> (7 - (index & 7))) & 1) === 1;
                     index++;
                 }
             }
@@ -326,8 +326,8 @@ function penalty(symbol) {
         for (let x = 0; x < size; x++) {
             darkCount += dark[y][x] ? 1 : 0;
             if (x + 1 < size && y + 1 < size) {
-                const colour = dark[y][x];
-                if (dark[y][x + 1] === colour && dark[y + 1][x] === colour && dark[y + 1][x + 1] === colour) {
+                const square = [dark[y][x + 1], dark[y + 1][x], dark[y + 1][x + 1]];
+                if (square.every((colour) => colour === dark[y][x])) {
                     total += 3;
                 }
             }

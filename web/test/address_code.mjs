@@ -60,7 +60,8 @@ async function checkAddress(page, address, screenshot) {
         label: document.querySelector("#address-code svg").getAttribute("aria-label"),
         text: document.querySelector("#address-code .address").textContent,
     }));
-    assert.deepEqual(shown, { href: address, label: `QR-Code der Adresse ${address}`, text: address });
+    const label = `QR-Code der Adresse ${address}`;
+    assert.deepEqual(shown, { href: address, label, text: address });
     await screenshot();
     assert.equal(await decoded(page), address);
     await type(page, ["Escape"]);

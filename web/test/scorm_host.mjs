@@ -1,6 +1,6 @@
 // A learning platform as the SCORM package meets it, on a free port of 127.0.0.1: the unzipped
-// package served under a path like Moodle's (/pluginfile.php/…/mod_scorm/content/…/), .wasm with a
-// type the platform does not know and every file with nosniff; and a player page that sets up
+// package served under a path like Moodle's (/pluginfile.php/…/mod_scorm/content/…/), .wasm with
+// a type the platform does not know and every file with nosniff; and a player page that sets up
 // scorm-again's SCORM 1.2 runtime as window.API and shows a SCO embedded in a frame or in a
 // window of its own (the opener's API), as Moodle offers both. The player keeps what the SCO
 // called in window.calls, and the script errors of its own and of the SCO's window once
@@ -38,7 +38,8 @@ window.calls = [];
 window.pageErrors = [];
 window.watch = (target) => {
     target.addEventListener("error", (event) => pageErrors.push(event.message));
-    target.addEventListener("unhandledrejection", (event) => pageErrors.push(\`unhandled: \${event.reason}\`));
+    target.addEventListener("unhandledrejection", (event) =>
+        pageErrors.push(\`unhandled: \${event.reason}\`));
 };
 watch(window);
 const record = (name) => (...values) => calls.push([name, ...values.map(String)]);

@@ -42,7 +42,8 @@ function lines(dialogue) {
 }
 const DIALOGUE = new Map();
 for (const dialogue of DIALOGUES) {
-    if (!DIALOGUE.has(dialogue.program) && dialogue.steps.every(({ keys }) => keys.at(-1) === "Enter")) {
+    const lineByLine = dialogue.steps.every(({ keys }) => keys.at(-1) === "Enter");
+    if (!DIALOGUE.has(dialogue.program) && lineByLine) {
         DIALOGUE.set(dialogue.program, dialogue);
     }
 }
@@ -92,7 +93,9 @@ async function runDialogue(page, program) {
 
 const calls = (page) => page.evaluate(() => window.calls);
 const statusCalls = (recorded) =>
-    recorded.filter(([name, element]) => name === "LMSSetValue" && element === "cmi.core.lesson_status");
+    recorded.filter(
+        ([name, element]) => name === "LMSSetValue" && element === "cmi.core.lesson_status",
+    );
 
 // The runtime's own record: the status it holds, whether the SCO finished, and the commits the
 // platform received.
@@ -143,7 +146,8 @@ async function checkSco(program, display, name) {
         }
         await runDialogue(page, program);
         if (name) {
-            await page.screenshot({ path: join(outputDirectory, `scorm-${engineName}-${name}.png`) });
+            const path = join(outputDirectory, `scorm-${engineName}-${name}.png`);
+            await page.screenshot({ path });
         }
         assert.deepEqual(statusCalls(await calls(page)).map(([, , value]) => value), [
             "incomplete",
@@ -165,7 +169,8 @@ async function checkSco(program, display, name) {
 }
 
 for (const program of DIALOGUE.keys()) {
-    test(`${program}, embedded`, async (t) => t.diagnostic(await checkSco(program, "frame", program)));
+    test(`${program}, embedded`, async (t) =>
+        t.diagnostic(await checkSco(program, "frame", program)));
 }
 test("wechsel, in a window of its own", async (t) =>
     t.diagnostic(await checkSco("wechsel", "window")));
@@ -184,7 +189,14 @@ const FAILING = [
     { api: "refusing", calls: ["LMSInitialize"] },
     {
         api: "throwing",
-        calls: ["LMSInitialize", "LMSGetValue", "LMSSetValue", "LMSCommit", "LMSSetValue", "LMSCommit"],
+        calls: [
+            "LMSInitialize",
+            "LMSGetValue",
+            "LMSSetValue",
+            "LMSCommit",
+            "LMSSetValue",
+            "LMSCommit",
+        ],
     },
 ];
 for (const failing of FAILING) {
