@@ -1,6 +1,7 @@
 // A QR code (ISO/IEC 18004) of a text: its UTF-8 bytes in byte mode, error correction level M
 // (a projected code may lose 15 % to glare and still be read), in the smallest version that holds
-// them, with the mask whose penalty is the least. qrCode(text) gives the modules, rows of
+// them, with the mask whose penalty is the least. A text beyond ASCII is marked as UTF-8 (ECI 26),
+// as readers otherwise guess its encoding. qrCode(text) gives the modules, rows of
 // booleans (true is dark), without the quiet zone around them.
 
 const MAX_VERSION = 40;
@@ -16,6 +17,11 @@ const BLOCKS = [
 // Level M's two bits in the format information.
 const LEVEL_BITS = 0b00;
 const MODE_BYTE = 0b0100;
+const MODE_ECI = 0b0111;
+const ECI_UTF8 = 26;
+
+// The bits before the bytes' count: the mode, after the ECI of UTF-8 where the text needs it.
+const headerBits = (bytes) => (bytes.some((byte) => byte >= 0x80) ? 16 : 4);
 
 // The modules that carry data and error correction in a version: all but the function patterns.
 function dataModules(version) {
@@ -95,6 +101,10 @@ function encodedData(bytes, version) {
             bits.push((value >>> bit) & 1);
         }
     };
+    if (headerBits(bytes) > 4) {
+        append(MODE_ECI, 4);
+        append(ECI_UTF8, 8);
+    }
     append(MODE_BYTE, 4);
     append(bytes.length, countBits(version));
     bytes.forEach((byte) => append(byte, 8));
@@ -340,7 +350,7 @@ function penalty(symbol) {
 export function qrCode(text) {
     const bytes = [...new TextEncoder().encode(text)];
     let version = 1;
-    while (4 + countBits(version) + bytes.length * 8 > dataCodewords(version) * 8) {
+    while (headerBits(bytes) + countBits(version) + bytes.length * 8 > dataCodewords(version) * 8) {
         version++;
         if (version > MAX_VERSION) {
             throw new RangeError(`${bytes.length} bytes are more than a QR code holds`);
