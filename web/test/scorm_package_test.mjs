@@ -13,6 +13,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { argv } from "node:process";
 import { after, before, test } from "node:test";
+import { expandTabs } from "./dialogue_texts.mjs";
 import { ENGINES } from "./engines.mjs";
 import { CLOSING, DIALOGUES, WAIT_MS } from "./fixtures.mjs";
 import { CONTENT, startPlatform } from "./scorm_host.mjs";
@@ -75,16 +76,13 @@ async function runDialogue(page, program) {
     await page.waitForFunction(() => !window.sco.document.getElementById("restart").hidden, {
         timeout: WAIT_MS,
     });
-    const screen = await page.evaluate(() =>
-        [...window.sco.document.querySelectorAll("#transcript > div")].map((line) =>
-            line.textContent.replace(/\t/g, " ").trimEnd(),
+    const transcript = await page.evaluate(() =>
+        [...window.sco.document.querySelectorAll("#transcript > div")].map(
+            (line) => line.textContent,
         ),
     );
-    const expected = dialogue.screen.map((line) => line.replace(/ +/g, " "));
-    assert.deepEqual(
-        screen.map((line) => line.replace(/ +/g, " ")).slice(0, expected.length),
-        expected,
-    );
+    const screen = transcript.map((line) => expandTabs(line).trimEnd());
+    assert.deepEqual(screen.slice(0, dialogue.screen.length), dialogue.screen);
     const status = await page.evaluate(
         () => window.sco.document.getElementById("status").textContent,
     );
@@ -97,8 +95,7 @@ const statusCalls = (recorded) =>
         ([name, element]) => name === "LMSSetValue" && element === "cmi.core.lesson_status",
     );
 
-// The runtime's own record: the status it holds, whether the SCO finished, and the commits the
-// platform received.
+// The runtime's own record: the status it holds, and whether the SCO finished.
 const runtimeRecord = (page) =>
     page.evaluate(() => ({
         status: window.API.cmi.core.lesson_status,
