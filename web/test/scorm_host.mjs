@@ -13,7 +13,7 @@ import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { extname, join, normalize } from "node:path";
-import { listenOnLoopback } from "../site_server.mjs";
+import { listenOnLoopback } from "./site_server.mjs";
 
 export const CONTENT = "/pluginfile.php/42/mod_scorm/content/1/";
 const RUNTIME = createRequire(import.meta.url).resolve("scorm-again/scorm12/min");
