@@ -14,6 +14,7 @@ const statusElement = element("status");
 const restartButton = element("restart");
 const titleElement = element("program-title");
 const currentLine = element("current-line");
+const consoleKeys = [...document.querySelectorAll(".console-keys button")];
 const transcript = new Transcript(element("transcript"), element("prompt"));
 
 const programLinks = new Map(
@@ -107,14 +108,24 @@ function fitPrompt() {
 // size inside its own observer's callback is a loop the engine reports as an error.
 new ResizeObserver(() => requestAnimationFrame(fitPrompt)).observe(currentLine);
 
+// The aids for a learner (learning_aids.js) follow the console from outside; they are fetched once
+// the first prompt stands, so as not to delay it.
+let aids = null;
+
 function write(text) {
     transcript.write(text);
+    aids ??= import("./learning_aids.js").catch(() => {});
     fitPrompt();
     labelField();
     if (document.activeElement === field) {
         field.scrollIntoView({ block: "nearest" });
     }
 }
+
+// An Enter this soon after the end is taken for one more press of the key that ended the closing
+// pause, not for a wish to start again, which would take the result off the screen.
+const RESTART_GUARD_MS = 1000;
+let endedAt = 0;
 
 function finish(current, text) {
     if (session !== current) {
@@ -123,7 +134,20 @@ function finish(current, text) {
     current.running = false;
     field.readOnly = true;
     statusElement.textContent = text;
-    restartButton.hidden = false;
+    showEnd(true);
+}
+
+// After the end the console's keys do nothing and look so, and the focus, if it was in the console,
+// goes to the restart button.
+function showEnd(ended) {
+    for (const key of consoleKeys) {
+        key.disabled = ended;
+    }
+    restartButton.hidden = !ended;
+    if (ended && (document.activeElement === field || document.activeElement === document.body)) {
+        endedAt = performance.now();
+        restartButton.focus();
+    }
 }
 
 function statusText(name, status) {
@@ -165,7 +189,7 @@ async function start(name) {
     });
     session = current;
     showChoice(name);
-    restartButton.hidden = true;
+    showEnd(false);
     statusElement.textContent = `Das Programm ${name} läuft.`;
     transcript.clear();
     labelField();
@@ -284,6 +308,11 @@ for (const [id, run] of Object.entries(buttonCommands)) {
     });
 }
 restartButton.addEventListener("click", () => start(chosenProgram()));
+restartButton.addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && (event.repeat || performance.now() - endedAt < RESTART_GUARD_MS)) {
+        event.preventDefault();
+    }
+});
 // The QR code of the page's address, for a projector: its code is loaded only when asked for.
 element("show-address-code").addEventListener("click", ({ currentTarget }) => {
     import("./address_code.js")
