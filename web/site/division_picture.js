@@ -125,7 +125,9 @@ function jumpArc(from, to, y) {
     return svg("path", { d: `M${from} ${y}Q${middle} ${y - 36} ${to} ${y}`, class: "aid-jump" });
 }
 
-function jumps(count, { zero, jumpsEnd }, y) {
+// The jumps from 0, each labelled with its length where there is room.
+function jumps({ quotient: count, divisor }, { zero, jumpsEnd }, y) {
+    const size = unsigned(divisor);
     const all = Math.abs(Number(count));
     const schematic = all > MOST_JUMPS;
     const drawn = schematic ? 4 : all;
@@ -133,7 +135,11 @@ function jumps(count, { zero, jumpsEnd }, y) {
     const parts = [];
     for (let jump = 0; jump < drawn; jump++) {
         if (!(schematic && jump === 2)) {
-            parts.push(jumpArc(zero + jump * length, zero + (jump + 1) * length, y));
+            const from = zero + jump * length;
+            parts.push(jumpArc(from, from + length, y));
+            if (Math.abs(length) >= 28) {
+                parts.push(label(from + length / 2, y - 24, size));
+            }
         }
     }
     if (schematic) {
@@ -145,7 +151,7 @@ function jumps(count, { zero, jumpsEnd }, y) {
 function numberLine(result) {
     const scale = lineScale(result);
     const y = EQUATIONS_HEIGHT + 64;
-    const { parts: arcs, schematic } = jumps(result.quotient, scale, y);
+    const { parts: arcs, schematic } = jumps(result, scale, y);
     const tick = (x, text, row = 0) => [
         svg("line", { x1: x, y1: y - 7, x2: x, y2: y + 7, class: "aid-tick" }),
         label(x, y + 24 + row * 20, text),

@@ -15,6 +15,7 @@ import {
 // A side the page takes as read: one plain number typed alone at its prompt.
 const PLAIN_NUMBER = /^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$/;
 const LONGEST_LABEL = 24;
+const DECIMAL_COMMA = /\d,\d/;
 const UNIT_SQUARES_UP_TO = 20;
 // Beyond this ratio of the sides a drawing to scale would be a line: the long side is broken.
 const LONGEST_RATIO = 40;
@@ -72,6 +73,13 @@ function withoutDrawing(result, known) {
         );
     }
     if (!known) {
+        const comma = entries.find((entry) => DECIMAL_COMMA.test(entry ?? ""));
+        if (comma) {
+            return sentences(
+                `In „${comma.trim()}“ steht ein Komma: Das Programm liest Kommazahlen nur mit ` +
+                    "Punkt, es hört beim Komma auf. Darum hat es mit anderen Seiten gerechnet.",
+            );
+        }
         const unread = unreadSentences(entries, ["der Länge", "der Breite"]);
         return unread.length > 0
             ? unread
@@ -141,7 +149,9 @@ function rectangleDrawing(result, [a, b]) {
         ...(squares ? unitSquares(long, short, scale) : [svg("rect", { ...box, class: "aid-area" })]),
         svg("rect", { ...box, class: "aid-outline" }),
         svg("line", { x1: LEFT, y1: TOP + height, x2: right, y2: TOP, class: "aid-diagonal" }),
-        ...(broken ? [breakMark(width, height)] : []),
+        ...(broken
+            ? [breakMark(width, height), label(LEFT + width / 2, TOP + height + 44, "nicht maßstäblich")]
+            : []),
         label(LEFT + width / 2, TOP + height + 24, across),
         label(LEFT - 10, TOP + height / 2 + 5, down, "", "end"),
         label(LEFT + width / 2 + 8, TOP + height / 2 - 8, `d = ${result.diagonal}`, "aid-on-drawing", "start"),

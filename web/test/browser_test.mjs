@@ -15,6 +15,7 @@ import { checks as dialogues } from "./dialogues.mjs";
 import { checks as field } from "./field.mjs";
 import { registerChecks } from "./harness.mjs";
 import { checks as layout } from "./layout.mjs";
+import { checks as learningAids } from "./learning_aids.mjs";
 import { checks as offline } from "./offline.mjs";
 import { checks as policy } from "./policy.mjs";
 
@@ -28,6 +29,7 @@ registerChecks({ engineName, siteDirectory, outputDirectory }, [
     ...layout,
     ...accessibility,
     ...addressCode,
+    ...learningAids,
     ...policy,
     ...offline,
 ]);

@@ -138,7 +138,8 @@ async function checkLongEntry({ page, origin }) {
 }
 
 // A tab typed between two numbers separates them, as at a console, and the focus stays; the help
-// names the way out, Escape then Tab, which leads on to every console key.
+// names the way out, Escape then Tab, which leads on past the pictures' switch to the disclosure of
+// the console keys and, once it is open, to every console key.
 async function checkTabKey({ page, origin }) {
     await open(page, origin, "wechsel");
     await waitForScreenText(page, prompt("wechsel", 0));
@@ -152,11 +153,21 @@ async function checkTabKey({ page, origin }) {
     assert.match(help.replace(/\s+/g, " "), /Tab setzt .* Esc und dann Tab/);
     await type(page, ["Escape", "Tab"]);
     const reached = [await focusedId(page)];
-    for (let button = 1; button < 4; button++) {
+    await type(page, ["Tab"]);
+    reached.push(await focusedId(page));
+    await type(page, ["Enter"]);
+    for (let button = 0; button < 4; button++) {
         await type(page, ["Tab"]);
         reached.push(await focusedId(page));
     }
-    assert.deepEqual(reached, ["send-line", "end-input", "send-26", "interrupt"]);
+    assert.deepEqual(reached, [
+        "show-pictures",
+        "console-keys-toggle",
+        "send-line",
+        "end-input",
+        "send-26",
+        "interrupt",
+    ]);
 }
 
 export const checks = [

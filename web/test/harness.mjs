@@ -8,8 +8,9 @@
 //   can(capability) whether the engine can (see engines.mjs)
 //   watch(page)     script errors of another page the check opens fail the check too
 //   screenshot(name), figure(line)  a picture and a figure for the output directory
-// A check is { name, run, needs: [capabilities], ownContext, noPage, expectedErrors }; run may
-// give a note to print. One whose engine lacks a capability is skipped with the reason. A script
+// A check is { name, run, needs: [capabilities], ownContext, darkAndStill, noPage,
+// expectedErrors }; run may give a note to print; darkAndStill asks for its page in a dark colour
+// scheme with reduced motion (engines.mjs). One whose engine lacks a capability is skipped with the reason. A script
 // error on a page fails the check it occurs in, but for those the check provokes itself, which
 // expectedErrors matches, and what an engine reports as one though no script threw (engines.mjs).
 import assert from "node:assert/strict";
@@ -51,7 +52,7 @@ export function registerChecks({ engineName, siteDirectory, outputDirectory }, c
     // The check on a fresh page, which is closed after it (a WebKit page gives the script errors
     // it recorded when it closes).
     async function onPage(check, context) {
-        const { page, close } = await shared.engine.newPage(check.ownContext);
+        const { page, close } = await shared.engine.newPage(check.ownContext, check.darkAndStill);
         try {
             context.watch(page);
             await page.setViewport(DESKTOP);

@@ -18,7 +18,7 @@ import {
     open,
     screen,
     statusText,
-    tap,
+    tapConsoleKey,
     type,
     typeByPhone,
     typeSteps,
@@ -81,7 +81,7 @@ async function checkPhone({ page, origin, screenshot }) {
     await open(page, origin, "rechteck");
     await typeByPhone(page, ["3", "Enter"]);
     await waitForScreenText(page, prompt("rechteck", 1));
-    await tap(page, "#send-26");
+    await tapConsoleKey(page, "#send-26");
     await waitForEnd(page);
     assert.deepEqual(await screen(page), FINAL_END.screen);
     await open(page, origin, "wechsel");

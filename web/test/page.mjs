@@ -67,7 +67,7 @@ export async function typeSteps(page, dialogue, typeKeys = type) {
 }
 
 // The path of a phone's keyboard: the field is tapped, text is inserted without key events, and
-// the console's buttons are tapped for Enter and the control keys.
+// the console's buttons, behind their disclosure, are tapped for Enter and the control keys.
 export async function tap(page, selector) {
     await (await page.$(selector)).tap();
 }
@@ -78,6 +78,14 @@ const BUTTONS = {
     "Control+KeyC": "#interrupt",
 };
 
+// A console key tapped, after the disclosure that holds them is opened if it is closed.
+export async function tapConsoleKey(page, selector) {
+    if (!(await page.$eval(".console-keys", (disclosure) => disclosure.open))) {
+        await tap(page, "#console-keys-toggle");
+    }
+    await tap(page, selector);
+}
+
 export async function typeByPhone(page, keys) {
     await tap(page, "#line");
     for (const key of keys) {
@@ -87,7 +95,7 @@ export async function typeByPhone(page, keys) {
                 field.value = field.value.slice(0, -1);
             });
         } else if (BUTTONS[key]) {
-            await tap(page, BUTTONS[key]);
+            await tapConsoleKey(page, BUTTONS[key]);
         } else {
             await page.keyboard.sendCharacter(key);
         }

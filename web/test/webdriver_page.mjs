@@ -325,12 +325,12 @@ function sandboxEnvironment() {
 }
 
 // Starts WebKitWebDriver (on a display, which MiniBrowser needs even unseen) and waits until it
-// answers.
-async function startDriver() {
+// answers; environment is added to the driver's and so to the browsers'.
+async function startDriver(environment) {
     const port = await freePort();
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
         stdio: "ignore",
-        env: sandboxEnvironment(),
+        env: { ...sandboxEnvironment(), ...environment },
     });
     const origin = `http://127.0.0.1:${port}`;
     for (let ready = false; !ready; ) {
@@ -343,13 +343,16 @@ async function startDriver() {
     return { driver, origin };
 }
 
-async function openSession(origin) {
+async function openSession(origin, browserArguments) {
     const response = await fetch(`${origin}/session`, {
         method: "POST",
         body: JSON.stringify({
             capabilities: {
                 alwaysMatch: {
-                    "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
+                    "webkitgtk:browserOptions": {
+                        binary: MINIBROWSER,
+                        args: ["--automation", ...browserArguments],
+                    },
                 },
             },
         }),
@@ -364,20 +367,21 @@ async function openSession(origin) {
 
 // Gives a function that opens a page in a new browser, and one that stops the driver. On a busy
 // machine the driver has been seen to wait for ever for a browser that never came: after
-// SESSION_WAIT_MS a new driver starts another, once.
-export async function startWebKit() {
-    let current = await startDriver();
+// SESSION_WAIT_MS a new driver starts another, once. The environment is added to the browsers'
+// (GTK's settings, for instance), and the arguments to their command line.
+export async function startWebKit({ environment = {}, browserArguments = [] } = {}) {
+    let current = await startDriver(environment);
     const newPage = async () => {
         try {
-            return await openSession(current.origin);
+            return await openSession(current.origin, browserArguments);
         } catch (error) {
             if (error.name !== "TimeoutError") {
                 throw error;
             }
             console.log(`!!! no WebKit browser within ${SESSION_WAIT_MS / 1000} s: a new driver`);
             current.driver.kill();
-            current = await startDriver();
-            return openSession(current.origin);
+            current = await startDriver(environment);
+            return openSession(current.origin, browserArguments);
         }
     };
     const stop = () => current.driver.kill();
