@@ -2,8 +2,8 @@
 // Builds the site folder from the page's sources and the WebAssembly programs: every file but
 // index.html and the service worker gets its content's hash in its name, so that a server may let
 // browsers keep it for good; references to it are rewritten; the style sheet is inlined into
-// index.html; the comments of scripts and style, which are for the sources' readers, are left
-// out; the service worker gets the list of files and the site's version; and every file is stored
+// index.html; the comments and indentation of scripts and style, which are for the sources'
+// readers, are left out; the service worker gets the list of files and the site's version; and every file is stored
 // beside it brotli- and gzip-compressed. index.html gets its Content-Security-Policy, and the
 // settings for Apache (.htaccess) and nginx (nginx.conf) the same as a header. The output depends
 // on the inputs alone. The files are those of the two directories: every .wasm program, and every
@@ -30,13 +30,16 @@ function hashedName(path, bytes) {
     return `${path.slice(0, -extension.length)}.${hashOf(bytes).slice(0, 12)}${extension}`;
 }
 
-// The site's scripts have comments on lines of their own only, and no line of a string begins
-// with "//".
+// The site's scripts have comments on lines of their own only, no line of a string begins with
+// "//", and no string spans lines (nor in the style sheet), so that a line's indentation, which is
+// for the sources' readers too, can go.
 const withoutLineComments = (text) =>
     text
         .split("\n")
         .filter((line) => !line.trimStart().startsWith("//"))
         .join("\n");
+
+const withoutIndentation = (text) => text.replace(/^[ ]+/gm, "");
 
 const withoutBlockComments = (text) => text.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
 
@@ -58,7 +61,10 @@ function withHashedReferences(text, renamed) {
 
 const source = (name) => {
     const text = readFileSync(join(sourceDirectory, name), "utf8");
-    return /\.(js|html)$/.test(name) ? withoutLineComments(text) : text;
+    if (name.endsWith(".js")) {
+        return withoutIndentation(withoutLineComments(text));
+    }
+    return name.endsWith(".html") ? withoutLineComments(text) : text;
 };
 
 const POLICY = "@CONTENT_SECURITY_POLICY@";
@@ -86,7 +92,7 @@ function indexPage(renamed) {
     const page = replaceOnce(
         withHashedReferences(source("index.html"), renamed),
         '<link rel="stylesheet" href="style.css">',
-        `<style>\n${withoutBlockComments(source("style.css"))}</style>`,
+        `<style>\n${withoutIndentation(withoutBlockComments(source("style.css")))}</style>`,
         "index.html",
     );
     return replaceOnce(page, POLICY, pagePolicy(page), "index.html");

@@ -69,6 +69,8 @@ export async function typeSteps(page, dialogue, typeKeys = type) {
 // The path of a phone's keyboard: the field is tapped, text is inserted without key events, and
 // the console's buttons, behind their disclosure, are tapped for Enter and the control keys.
 export async function tap(page, selector) {
+    // WebDriver touches only what is in sight.
+    await page.$eval(selector, (element) => element.scrollIntoView({ block: "nearest" }));
     await (await page.$(selector)).tap();
 }
 
