@@ -22,17 +22,17 @@ const label = (x, y, content, className = "", anchor = "middle") =>
 let pictures = 0;
 
 function picture({ width, height, title, description }, ...parts) {
-    const id = `aid-picture-${++pictures}`;
+    const id = `aid${++pictures}`;
     const root = svg("svg", {
         viewBox: `0 0 ${width} ${height}`,
         role: "img",
-        "aria-labelledby": `${id}-title`,
-        "aria-describedby": `${id}-description`,
+        "aria-labelledby": `${id}t`,
+        "aria-describedby": `${id}d`,
         class: "aid-picture",
     });
     root.append(
-        svg("title", { id: `${id}-title` }, title),
-        svg("desc", { id: `${id}-description` }, description),
+        svg("title", { id: `${id}t` }, title),
+        svg("desc", { id: `${id}d` }, description),
         ...parts,
     );
     return root;
@@ -64,14 +64,6 @@ function unreadSentences(entries, names) {
               `Bei ${names[unread]} stand keine Zahl: Das Programm hat dort keine Zahl gelesen ` +
                   "und danach keine mehr.",
           );
-}
-
-// A closed arrowhead at the end of the line from (x1, y1) to (x2, y2).
-function arrowhead(x1, y1, x2, y2, className) {
-    const angle = Math.atan2(y2 - y1, x2 - x1);
-    const corner = (turn) =>
-        `${x2 - 12 * Math.cos(angle + turn)} ${y2 - 12 * Math.sin(angle + turn)}`;
-    return svg("path", { d: `M${x2} ${y2}L${corner(0.45)}L${corner(-0.45)}Z`, class: className });
 }
 
 // The picture of a rectangle's measures: the rectangle to scale, the longer side across, the sides
@@ -113,17 +105,6 @@ function formulas({ area, perimeter, diagonal }, known) {
         line("Umfang", "2 · (a + b)", `2 · (${known?.[0]} + ${b})`, perimeter),
         line("Diagonale", "√(a² + b²)", `√(${a}² + ${b}²)`, diagonal),
     ];
-}
-
-function formulaList(lines) {
-    const list = document.createElement("ul");
-    list.className = "aid-formulas";
-    for (const text of lines) {
-        const item = document.createElement("li");
-        item.textContent = text;
-        list.append(item);
-    }
-    return list;
 }
 
 // The sentences on why no rectangle is drawn, or null when one is.
@@ -278,7 +259,7 @@ export function rectanglePicture(result) {
     const known = sides(result.entries);
     const reasons = withoutDrawing(result, known);
     if (reasons) {
-        return [...reasons, formulaList(formulas(result, known))];
+        return [...reasons, ...sentences(...formulas(result, known))];
     }
     const drawing = known.some(isZero)
         ? segmentDrawing(result, known)
@@ -529,17 +510,18 @@ function box(place, row, content, time, index) {
     return element;
 }
 
-// The exchange: from each place before to the other place after, the second arrow dashed.
-function arrows() {
-    const [first, second] = PLACES.map((place) => place.x + BOX.width / 2);
-    const top = ROWS[0].y + BOX.height + 6;
-    const bottom = ROWS[1].y - 8;
-    const arrow = (from, to, className) => [
-        svg("path", { d: `M${from} ${top}L${to} ${bottom}`, class: className }),
-        arrowhead(from, top, to, bottom, `${className} aid-arrowhead`),
-    ];
-    return [...arrow(first, second, "aid-arrow"), ...arrow(second, first, "aid-arrow aid-arrow-back")];
-}
+// The exchange: from each place before to the other place after, each line with its head, the
+// second dashed.
+const ARROWS = [
+    ["M160 92L320 162", "M320 162L312 153L308 163Z", "aid-arrow"],
+    ["M320 92L160 162", "M160 162L172 163L168 153Z", "aid-arrow aid-arrow-back"],
+];
+
+const arrows = () =>
+    ARROWS.flatMap(([line, head, className]) => [
+        svg("path", { d: line, class: className }),
+        svg("path", { d: head, class: `${className} aid-arrowhead` }),
+    ]);
 
 export function swapPicture({ before, after, entries }) {
     const parts = [
