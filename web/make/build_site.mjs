@@ -2,26 +2,33 @@
 // Builds the site folder from the page's sources and the WebAssembly programs: every file but
 // index.html and the service worker gets its content's hash in its name, so that a server may let
 // browsers keep it for good; references to it are rewritten; the style sheet is inlined into
-// index.html; the comments and indentation of scripts and style, which are for the sources'
-// readers, are left out; the service worker gets the list of files and the site's version; and every file is stored
-// beside it brotli- and gzip-compressed. index.html gets its Content-Security-Policy, and the
+// index.html; the scripts are minified by terser, and the comments and indentation of the style
+// left out; the service worker gets the list of files and the site's version; and every file is
+// stored beside it brotli- and gzip-compressed. index.html gets its Content-Security-Policy, and the
 // settings for Apache (.htaccess) and nginx (nginx.conf) the same as a header. The output depends
 // on the inputs alone. The files are those of the two directories: every .wasm program, and every
 // file of the page's sources.
 // Usage: node web/make/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
+//        TOOLS_DIRECTORY
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, extname, join } from "node:path";
 import { argv } from "node:process";
+import { createRequire } from "node:module";
+import { pathToFileURL } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { headerPolicy, pagePolicy } from "./content_security_policy.mjs";
 import { ICONS } from "./icons.mjs";
 
-const [sourceDirectory, programDirectory, siteDirectory] = argv.slice(2);
+const [sourceDirectory, programDirectory, siteDirectory, toolsDirectory] = argv.slice(2);
+// terser, as the build installed it from the lockfile into TOOLS_DIRECTORY.
+const terser = createRequire(join(toolsDirectory, "package.json")).resolve("terser");
+const { minify } = await import(pathToFileURL(terser));
 // The sources that keep their names or go into another file; every other one is hashed.
 const UNHASHED = new Set(["index.html", "style.css", "service_worker.js"]);
-// The modules the page loads only when asked for: the QR code of its address.
-const ON_DEMAND = new Set(["address_code.js", "qr_code.js"]);
+// The modules the page loads only when asked for: the QR code of its address, and the lesson's
+// record, in a learning platform (whose page keeps no offline copy).
+const ON_DEMAND = new Set(["address_code.js", "qr_code.js", "scorm_session.js"]);
 
 const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
@@ -42,6 +49,14 @@ const withoutLineComments = (text) =>
 const withoutIndentation = (text) => text.replace(/^[ ]+/gm, "");
 
 const withoutBlockComments = (text) => text.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
+
+// A script as the browser gets it, terser's: without the comments, white space and long local
+// names that are for the sources' readers. Strings keep their double quotes, which the rewriting
+// of references to hashed names looks for.
+async function minified(text, module) {
+    const options = { module, compress: true, mangle: true, format: { quote_style: 2 } };
+    return (await minify(text, options)).code;
+}
 
 function replaceOnce(text, from, to, file) {
     if (!text.includes(from)) {
@@ -112,7 +127,7 @@ function serverSettings(index) {
 }
 
 // The site's version follows index.html, which names every other file by its hash.
-function serviceWorker(index, renamed) {
+async function serviceWorker(index, renamed) {
     // The PNG icons are for a home screen, which takes them when the page is installed; the
     // modules loaded only when asked for stay out of a first visit's bytes.
     const kept = [...renamed].filter(([from]) => !from.endsWith(".png") && !ON_DEMAND.has(from));
@@ -120,10 +135,10 @@ function serviceWorker(index, renamed) {
     const version = hashOf(index).slice(0, 16);
     const named = (text, from, to) => replaceOnce(text, from, to, "service_worker.js");
     const withVersion = named(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version));
-    return named(withVersion, '["@FILES@"]', JSON.stringify(cached));
+    return minified(named(withVersion, '["@FILES@"]', JSON.stringify(cached)), false);
 }
 
-function siteFiles() {
+async function siteFiles() {
     const files = new Map();
     const renamed = new Map();
     const addHashed = (path, bytes) => {
@@ -140,11 +155,12 @@ function siteFiles() {
         addHashed(name, draw());
     }
     for (const name of hashedSources()) {
-        addHashed(name, Buffer.from(withHashedReferences(source(name), renamed)));
+        const text = name.endsWith(".js") ? await minified(source(name), true) : source(name);
+        addHashed(name, Buffer.from(withHashedReferences(text, renamed)));
     }
     const index = indexPage(renamed);
     files.set("index.html", Buffer.from(index));
-    files.set("service_worker.js", Buffer.from(serviceWorker(index, renamed)));
+    files.set("service_worker.js", Buffer.from(await serviceWorker(index, renamed)));
     return files;
 }
 
@@ -154,7 +170,7 @@ function write(path, bytes) {
 }
 
 rmSync(siteDirectory, { recursive: true, force: true });
-const files = siteFiles();
+const files = await siteFiles();
 for (const [name, bytes] of serverSettings(files.get("index.html").toString())) {
     write(join(siteDirectory, name), bytes);
 }

@@ -4,7 +4,6 @@
 // order, as at a console.
 import { CODE_26_SYMBOL, LineDiscipline, controlCommand } from "./line_discipline.js";
 import { Transcript } from "./console_transcript.js";
-import { startLesson } from "./scorm_session.js";
 import { ConsoleInput, WasiProcess } from "./wasi_process.js";
 
 const element = (id) => document.getElementById(id);
@@ -25,8 +24,12 @@ const programLinks = new Map(
 );
 const modules = new Map();
 let session = null;
-// A learning platform's record of the lesson, where the page runs in one.
-const lesson = startLesson();
+// A learning platform's record of the lesson. A platform shows the page in a frame or in a window
+// it opened, and only there is the lesson's code loaded.
+const lesson =
+    window.parent !== window || window.opener
+        ? import("./scorm_session.js").then(({ startLesson }) => startLesson())
+        : Promise.resolve(null);
 
 // The chosen program's download, started by the page before this module ran, or a new one.
 function downloaded(name) {
@@ -200,7 +203,7 @@ async function start(name) {
     try {
         const status = await run(current, input);
         if (status === 0) {
-            lesson.completed();
+            lesson.then((record) => record?.completed());
         }
         finish(current, statusText(name, status));
     } catch (error) {

@@ -4,8 +4,556 @@
 // console page loads this module once its first prompt is written. A run's result is read from the
 // console's lines once the closing message is there: the numbers as texts, exactly as the program
 // wrote them, and the line typed at each prompt where the console shows one.
-import { divisionPicture, rectanglePicture, swapPicture } from "./result_picture.js";
 
+// The pictures of results, drawn as SVG from the numbers a program wrote, as texts, never worked
+// out again: each is one image for a screen reader, named by its title and told by its
+// description, whose own texts are presentational, so that each number is read once. Where no
+// picture can show a result, sentences stand in its place and say why, or what to type instead.
+
+const SVG = "http://www.w3.org/2000/svg";
+// The width of the pictures of rectangles and divisions.
+const WIDTH = 360;
+
+function svg(name, attributes = {}, content = "") {
+    const element = document.createElementNS(SVG, name);
+    for (const [key, value] of Object.entries(attributes)) {
+        element.setAttribute(key, String(value));
+    }
+    element.textContent = content;
+    return element;
+}
+
+const label = (x, y, content, className = "", anchor = "middle") =>
+    svg("text", { x, y, class: `aid-text ${className}`.trim(), "text-anchor": anchor }, content);
+
+let pictures = 0;
+
+function picture({ width, height, title, description }, ...parts) {
+    const id = `aid${++pictures}`;
+    const root = svg("svg", {
+        viewBox: `0 0 ${width} ${height}`,
+        role: "img",
+        "aria-labelledby": `${id}t`,
+        "aria-describedby": `${id}d`,
+        class: "aid-picture",
+    });
+    root.append(
+        svg("title", { id: `${id}t` }, title),
+        svg("desc", { id: `${id}d` }, description),
+        ...parts,
+    );
+    return root;
+}
+
+function sentences(...texts) {
+    return texts.map((text) => {
+        const paragraph = document.createElement("p");
+        paragraph.textContent = text;
+        return paragraph;
+    });
+}
+
+// A number as a factor or a summand: a negative one in brackets.
+const bracketed = (number) => (number.startsWith("-") ? `(${number})` : number);
+
+// Whether a line typed at a prompt holds something but no digit, so that no number was read from
+// it: letters, a full stop, the end of input ("^Z"). A sign alone is not such a line, since the
+// number may follow it on the next line.
+const holdsNoNumber = (typed) => typed !== null && /[^\s+-]/.test(typed) && !/\d/.test(typed);
+
+// The sentence on the first entry from which no number was read, where the page can tell, or
+// none; names are the entries' names in the dative ("der Länge").
+function unreadSentences(entries, names) {
+    const unread = entries.findIndex(holdsNoNumber);
+    return unread < 0
+        ? []
+        : sentences(
+              `Bei ${names[unread]} stand keine Zahl: Das Programm hat dort keine Zahl gelesen ` +
+                  "und danach keine mehr.",
+          );
+}
+
+// The picture of a rectangle's measures: the rectangle to scale, the longer side across, the sides
+// labelled with the numbers typed, the area filled (with unit squares where the sides are small
+// whole numbers), the perimeter as the outline, the diagonal as a dashed line, and each measure
+// with its formula and the value the program wrote. Where no rectangle can be drawn (a side
+// negative, infinite or not known), sentences say why, with the formulas and the values.
+// A side the page takes as read: one plain number typed alone at its prompt.
+const PLAIN_NUMBER = /^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$/;
+const LONGEST_LABEL = 24;
+const UNIT_SQUARES_UP_TO = 20;
+// Beyond this ratio of the sides a drawing to scale would be a line: the long side is broken.
+const LONGEST_RATIO = 40;
+const LEFT = 96;
+const TOP = 20;
+const ROOM = { width: 236, height: 150 };
+const FORMULA_LINE = 26;
+
+const isZero = (number) => Number(number) === 0;
+const isInfinite = (number) => number.endsWith("INF");
+
+function sides(entries) {
+    const typed = entries.map((entry) => entry?.trim() ?? "");
+    const plain = typed.every((side) => PLAIN_NUMBER.test(side) && side.length <= LONGEST_LABEL);
+    return plain ? typed : null;
+}
+
+// Each measure's formula and value, with the sides filled in where they are known and the line
+// stays short.
+function formulas({ area, perimeter, diagonal }, known) {
+    const [a, b] = (known ?? []).map(bracketed);
+    const line = (name, formula, filledIn, value) => {
+        const withNumbers = `${name} = ${formula} = ${filledIn} = ${value}`;
+        return known && withNumbers.length <= 44 ? withNumbers : `${name} = ${formula} = ${value}`;
+    };
+    return [
+        line("Fläche", "a · b", `${a} · ${b}`, area),
+        line("Umfang", "2 · (a + b)", `2 · (${known?.[0]} + ${b})`, perimeter),
+        line("Diagonale", "√(a² + b²)", `√(${a}² + ${b}²)`, diagonal),
+    ];
+}
+
+// The sentences on why no rectangle is drawn, or null when one is.
+function withoutDrawing(result, known) {
+    const { area, perimeter, diagonal, entries } = result;
+    if ([area, perimeter, diagonal].some((value) => value.endsWith("NAN"))) {
+        return sentences("Für diese Seiten hat die Rechnung kein Ergebnis: NAN heißt „keine Zahl“.");
+    }
+    if (isInfinite(diagonal)) {
+        return sentences(
+            "Eine Seite ist zu groß für die Zahlen des Programms (größer als etwa 3.4e+38): " +
+                "Es rechnet mit „unendlich“, geschrieben INF.",
+        );
+    }
+    if (!known) {
+        const comma = entries.find((entry) => DECIMAL_COMMA.test(entry ?? ""));
+        if (comma) {
+            return sentences(
+                `In „${comma.trim()}“ steht ein Komma: Das Programm liest Kommazahlen nur mit ` +
+                    "Punkt, es hört beim Komma auf. Darum hat es mit anderen Seiten gerechnet.",
+            );
+        }
+        const unread = unreadSentences(entries, ["der Länge", "der Breite"]);
+        return unread.length > 0
+            ? unread
+            : sentences(
+                  "Welche Seiten das Programm gelesen hat, ist hier nicht abzulesen. " +
+                      "Gib jede Seite als eine Zahl ein, zum Beispiel 3 und 4.",
+              );
+    }
+    if (known.some((side) => Number(side) < 0)) {
+        return sentences(
+            "Eine Seite ist negativ: Ein solches Rechteck gibt es nicht, darum hier kein Bild. " +
+                "Das Programm rechnet trotzdem mit den Zahlen.",
+        );
+    }
+    return known.every(isZero) ? sentences("Beide Seiten sind 0: Vom Rechteck bleibt ein Punkt.") : null;
+}
+
+// The three formulas under the drawing, each after a sample of how the drawing shows it.
+function formulaRows(lines, top) {
+    const samples = [
+        svg("rect", { x: 8, y: -13, width: 16, height: 16, class: "aid-area" }),
+        svg("rect", { x: 8, y: -13, width: 16, height: 16, class: "aid-outline aid-sample" }),
+        svg("line", { x1: 6, y1: 3, x2: 26, y2: -13, class: "aid-diagonal" }),
+    ];
+    return lines.map((text, index) => {
+        const row = svg("g", { transform: `translate(0 ${top + index * FORMULA_LINE})` });
+        row.append(samples[index], label(34, 0, text, "aid-formula", "start"));
+        return row;
+    });
+}
+
+function unitSquares(columns, rows, size) {
+    const squares = [];
+    for (let row = 0; row < rows; row++) {
+        for (let column = 0; column < columns; column++) {
+            const at = { x: LEFT + column * size, y: TOP + row * size };
+            squares.push(svg("rect", { ...at, width: size, height: size, class: "aid-unit" }));
+        }
+    }
+    return squares;
+}
+
+// The long side broken in its middle, where a drawing to scale would be too thin to see.
+function breakMark(width, height) {
+    const x = LEFT + width / 2;
+    return svg("path", {
+        d: `M${x - 8} ${TOP - 6}l8 ${height + 12}M${x} ${TOP - 6}l8 ${height + 12}`,
+        class: "aid-break",
+    });
+}
+
+function rectangleDrawing(result, [a, b]) {
+    const aAcross = Math.abs(Number(a)) >= Math.abs(Number(b));
+    const [across, down] = aAcross ? [`a = ${a}`, `b = ${b}`] : [`b = ${b}`, `a = ${a}`];
+    const [long, short] = (aAcross ? [a, b] : [b, a]).map(Number);
+    const scale = Math.min(ROOM.width / long, ROOM.height / short);
+    const broken = long / short > LONGEST_RATIO;
+    const width = broken ? ROOM.width : long * scale;
+    const height = broken ? ROOM.width / LONGEST_RATIO : short * scale;
+    const squares = [long, short].every(
+        (side) => Number.isInteger(side) && side <= UNIT_SQUARES_UP_TO,
+    );
+    const box = { x: LEFT, y: TOP, width, height };
+    const right = LEFT + width;
+    const formulaTop = TOP + height + 60;
+    const parts = [
+        ...(squares ? unitSquares(long, short, scale) : [svg("rect", { ...box, class: "aid-area" })]),
+        svg("rect", { ...box, class: "aid-outline" }),
+        svg("line", { x1: LEFT, y1: TOP + height, x2: right, y2: TOP, class: "aid-diagonal" }),
+        ...(broken
+            ? [breakMark(width, height), label(LEFT + width / 2, TOP + height + 44, "nicht maßstäblich")]
+            : []),
+        label(LEFT + width / 2, TOP + height + 24, across),
+        label(LEFT - 10, TOP + height / 2 + 5, down, "", "end"),
+        label(LEFT + width / 2 + 8, TOP + height / 2 - 8, `d = ${result.diagonal}`, "aid-on-drawing", "start"),
+        ...formulaRows(formulas(result, [a, b]), formulaTop),
+    ];
+    return { parts, height: formulaTop + 2 * FORMULA_LINE + 14, squares, broken };
+}
+
+function segmentDrawing(result, [a, b]) {
+    const [along, zero] = isZero(a) ? [`b = ${b}`, `a = ${a}`] : [`a = ${a}`, `b = ${b}`];
+    const y = TOP + 30;
+    const formulaTop = y + 64;
+    const parts = [
+        svg("line", { x1: LEFT, y1: y, x2: LEFT + ROOM.width, y2: y, class: "aid-outline" }),
+        svg("line", { x1: LEFT, y1: y, x2: LEFT + ROOM.width, y2: y, class: "aid-diagonal" }),
+        label(LEFT + ROOM.width / 2, y + 28, along),
+        label(LEFT - 10, y + 5, zero, "", "end"),
+        ...formulaRows(formulas(result, [a, b]), formulaTop),
+    ];
+    return { parts, height: formulaTop + 2 * FORMULA_LINE + 14, segment: true };
+}
+
+function description(result, [a, b], drawing) {
+    const [area, perimeter, diagonal] = formulas(result, [a, b]);
+    if (drawing.segment) {
+        return (
+            `Eine Seite ist 0: Vom Rechteck bleibt eine Strecke, Länge a = ${a}, Breite b = ${b}. ` +
+            `${area}. ${perimeter}: einmal die Strecke hin und zurück. ${diagonal}: die Strecke selbst.`
+        );
+    }
+    const scale = drawing.broken
+        ? "nicht maßstäblich: Die lange Seite ist unterbrochen gezeichnet, so viel länger ist sie"
+        : "im Maßstab gezeichnet";
+    const surface = drawing.squares ? "aus Einheitsquadraten, gefüllt" : "gefüllt";
+    return (
+        `Ein Rechteck, ${scale}, Länge a = ${a}, Breite b = ${b}. Die Fläche ist ${surface}: ` +
+        `${area}. Die Umrandung ist der Umfang: ${perimeter}. ` +
+        `Die gestrichelte Linie von Ecke zu Ecke ist die Diagonale: ${diagonal}.`
+    );
+}
+
+// Notes on what the program wrote that the drawing cannot show.
+function notes({ area, perimeter }, [a, b]) {
+    const found = [];
+    if (isInfinite(area) || isInfinite(perimeter)) {
+        found.push(
+            "Die Fläche oder der Umfang ist zu groß für die Zahlen des Programms: " +
+                "INF heißt „unendlich“.",
+        );
+    }
+    if (isZero(area) && !isZero(a) && !isZero(b)) {
+        found.push("Die Fläche ist kleiner als die kleinste Zahl des Programms: Es schreibt 0.");
+    }
+    return sentences(...found);
+}
+
+function rectanglePicture(result) {
+    const known = sides(result.entries);
+    const reasons = withoutDrawing(result, known);
+    if (reasons) {
+        return [...reasons, ...sentences(...formulas(result, known))];
+    }
+    const drawing = known.some(isZero)
+        ? segmentDrawing(result, known)
+        : rectangleDrawing(result, known);
+    const [a, b] = known;
+    return [
+        picture(
+            {
+                width: WIDTH,
+                height: drawing.height,
+                title: `Bild: Rechteck mit Länge ${a} und Breite ${b}`,
+                description: description(result, known, drawing),
+            },
+            ...drawing.parts,
+        ),
+        ...notes(result, known),
+    ];
+}
+
+// The picture of a division with remainder, from the four numbers the program wrote: as many
+// counters as the dividend, in groups of the divisor, the remainder apart as squares of another
+// colour under the groups; where that is too many to count, or a number is negative, a number line
+// with the jumps of the divisor from 0 and the remainder after them, both sides of 0 in sight.
+// A division the program refused gets sentences saying what to type instead.
+const MOST_COUNTERS = 60;
+const MOST_GROUPS = 12;
+const MOST_JUMPS = 10;
+const STEP = 18;
+const GROUP_COLUMNS = 5;
+const EQUATIONS_HEIGHT = 56;
+
+const DIVISION_REFUSALS = {
+    zero:
+        "Durch 0 kann man nicht teilen: Das Programm hat die Aufgabe abgelehnt. Starte noch " +
+        "einmal und gib als zweite Zahl eine Zahl ein, die nicht 0 ist, zum Beispiel 5.",
+    unread:
+        "Für die zweite Zahl hat das Programm keine Zahl gelesen, und durch 0 teilt es nicht. " +
+        "Starte noch einmal und gib zwei ganze Zahlen aus Ziffern ein, zum Beispiel 17 und 5.",
+    range:
+        "Das Ergebnis wäre 2147483648, größer als die größte ganze Zahl des Programms, " +
+        "2147483647: Es hat die Aufgabe abgelehnt. Starte noch einmal mit anderen Zahlen.",
+};
+
+const unsigned = (number) => number.replace(/^-/, "");
+const groups = (count) => (count === "1" ? "1 Gruppe" : `${count} Gruppen`);
+
+const product = ({ quotient, divisor }) => `${bracketed(quotient)} · ${bracketed(divisor)}`;
+
+function equations(result) {
+    const { dividend, divisor, quotient, remainder } = result;
+    return [
+        `${dividend} = ${product(result)} + ${bracketed(remainder)}`,
+        `${dividend} : ${bracketed(divisor)} = ${quotient} Rest ${remainder}`,
+    ];
+}
+
+const equationLabels = (lines) => [
+    label(WIDTH / 2, 24, lines[0], "aid-equation"),
+    label(WIDTH / 2, 46, lines[1], "aid-formula"),
+];
+
+// One group of counters, in rows of five, in a box.
+function group(size, x, y) {
+    const element = svg("g", { class: "aid-group" });
+    const columns = Math.min(size, GROUP_COLUMNS);
+    const rows = Math.ceil(size / GROUP_COLUMNS);
+    element.append(
+        svg("rect", {
+            x,
+            y,
+            width: columns * STEP + 8,
+            height: rows * STEP + 8,
+            rx: 6,
+            class: "aid-group-box",
+        }),
+    );
+    for (let item = 0; item < size; item++) {
+        const cx = x + 4 + STEP / 2 + (item % GROUP_COLUMNS) * STEP;
+        const cy = y + 4 + STEP / 2 + Math.floor(item / GROUP_COLUMNS) * STEP;
+        element.append(svg("circle", { cx, cy, r: 7, class: "aid-item" }));
+    }
+    return { element, width: columns * STEP + 8, height: rows * STEP + 8 };
+}
+
+function counters(result) {
+    const size = Number(result.divisor);
+    const parts = equationLabels(equations(result));
+    let x = 8;
+    let y = EQUATIONS_HEIGHT + 8;
+    let rowHeight = 0;
+    const groupWidth = Math.min(size, GROUP_COLUMNS) * STEP + 8;
+    for (let count = 0; count < Number(result.quotient); count++) {
+        if (x + groupWidth > WIDTH - 8 && x > 8) {
+            x = 8;
+            y += rowHeight + 10;
+        }
+        const drawn = group(size, x, y);
+        parts.push(drawn.element);
+        x += drawn.width + 10;
+        rowHeight = drawn.height;
+    }
+    y += rowHeight + (rowHeight ? 22 : 0);
+    const rest = svg("g", { class: "aid-rest" });
+    rest.append(label(8, y + 14, `Rest ${result.remainder}:`, "", "start"));
+    for (let item = 0; item < Number(result.remainder); item++) {
+        const at = { x: 84 + (item % 14) * STEP, y: y + 1 + Math.floor(item / 14) * STEP };
+        rest.append(svg("rect", { ...at, width: 13, height: 13, class: "aid-rest-item" }));
+    }
+    parts.push(rest);
+    const restRows = Math.max(1, Math.ceil(Number(result.remainder) / 14));
+    return { parts, height: y + restRows * STEP + 10 };
+}
+
+function countersDescription(result) {
+    const [equation, division] = equations(result);
+    return (
+        `${result.dividend} Plättchen, in Gruppen zu je ${result.divisor} gelegt: ` +
+        `${groups(result.quotient)} voll, ${result.remainder} bleiben übrig und liegen als Rest ` +
+        `unter den Gruppen, als Quadrate. ${equation}, also ${division}.`
+    );
+}
+
+// Where the number line puts 0, the dividend and the end of the jumps.
+function lineScale({ dividend, remainder }) {
+    const negative = dividend.startsWith("-");
+    const [zero, end] = negative ? [320, 60] : [40, 300];
+    const whole = Math.abs(Number(dividend)) || 1;
+    const jumpsEnd = zero + ((end - zero) * (whole - Math.abs(Number(remainder)))) / whole;
+    return { zero, end, jumpsEnd };
+}
+
+function jumpArc(from, to, y) {
+    const middle = (from + to) / 2;
+    return svg("path", { d: `M${from} ${y}Q${middle} ${y - 36} ${to} ${y}`, class: "aid-jump" });
+}
+
+// The jumps from 0, each labelled with its length where there is room.
+function jumps({ quotient: count, divisor }, { zero, jumpsEnd }, y) {
+    const size = unsigned(divisor);
+    const all = Math.abs(Number(count));
+    const schematic = all > MOST_JUMPS;
+    const drawn = schematic ? 4 : all;
+    const length = (jumpsEnd - zero) / drawn;
+    const parts = [];
+    for (let jump = 0; jump < drawn; jump++) {
+        if (!(schematic && jump === 2)) {
+            const from = zero + jump * length;
+            parts.push(jumpArc(from, from + length, y));
+            if (Math.abs(length) >= 28) {
+                parts.push(label(from + length / 2, y - 24, size));
+            }
+        }
+    }
+    if (schematic) {
+        parts.push(label(zero + 2.5 * length, y - 8, "…", "aid-equation"));
+    }
+    return { parts, schematic };
+}
+
+function numberLine(result) {
+    const scale = lineScale(result);
+    const y = EQUATIONS_HEIGHT + 64;
+    const { parts: arcs, schematic } = jumps(result, scale, y);
+    const tick = (x, text, row = 0) => [
+        svg("line", { x1: x, y1: y - 7, x2: x, y2: y + 7, class: "aid-tick" }),
+        label(x, y + 24 + row * 20, text),
+    ];
+    const restMiddle = (scale.jumpsEnd + scale.end) / 2;
+    const parts = [
+        ...equationLabels(equations(result)),
+        svg("line", { x1: 12, y1: y, x2: WIDTH - 12, y2: y, class: "aid-number-line" }),
+        ...arcs,
+        svg("line", { x1: scale.jumpsEnd, y1: y, x2: scale.end, y2: y, class: "aid-rest-line" }),
+        label(restMiddle, y - 12, `Rest ${result.remainder}`, "aid-rest-label"),
+        ...tick(scale.zero, "0"),
+        ...tick(scale.end, result.dividend),
+        ...(result.quotient === "0"
+            ? []
+            : tick(scale.jumpsEnd, product(result), 1)),
+    ];
+    return { parts, height: y + 60, schematic };
+}
+
+function lineDescription(result, schematic) {
+    const [equation, division] = equations(result);
+    const direction = result.dividend.startsWith("-") ? "nach links" : "nach rechts";
+    const count = unsigned(result.quotient);
+    const jumpsText =
+        count === "0"
+            ? `Kein Sprung der Länge ${unsigned(result.divisor)} passt hinein; `
+            : `Von 0 aus ${count} ${count === "1" ? "Sprung" : "Sprünge"} der Länge ` +
+              `${unsigned(result.divisor)} ${direction}${schematic ? " (nur einige gezeichnet)" : ""}, ` +
+              `dann `;
+    return (
+        `Ein Zahlenstrahl mit der 0 und Zahlen auf beiden Seiten. ${jumpsText}` +
+        `der Rest ${result.remainder} bis ${result.dividend}. ${equation}, also ${division}.`
+    );
+}
+
+const divisionUnreadNote = (entries) => unreadSentences(entries, ["der ersten Zahl", "der zweiten Zahl"]);
+
+function divisionPicture(result) {
+    if (result.refusal) {
+        return sentences(DIVISION_REFUSALS[result.refusal]);
+    }
+    const { dividend, divisor, quotient } = result;
+    if (dividend === "0") {
+        const nothing = `${equations(result)[0]}: Bei 0 gibt es nichts zu verteilen.`;
+        return [...sentences(nothing), ...divisionUnreadNote(result.entries)];
+    }
+    const countable =
+        !dividend.startsWith("-") &&
+        !divisor.startsWith("-") &&
+        Number(dividend) <= MOST_COUNTERS &&
+        Number(quotient) <= MOST_GROUPS;
+    const drawing = countable ? counters(result) : numberLine(result);
+    const title = `Bild: ${equations(result)[1]}`;
+    const description = countable
+        ? countersDescription(result)
+        : lineDescription(result, drawing.schematic);
+    return [
+        picture({ width: WIDTH, height: drawing.height, title, description }, ...drawing.parts),
+        ...divisionUnreadNote(result.entries),
+    ];
+}
+
+// The picture of an exchange: the two places, "1. Zahl" and "2. Zahl", with their contents before
+// (the program's first sentence) and after (its second), and two crossing arrows for the exchange
+// between them. Where motion is welcome, the contents after slide in along the arrows (the style
+// sheet's animation).
+const SWAP_WIDTH = 400;
+const PLACES = [
+    { name: "1. Zahl", x: 90 },
+    { name: "2. Zahl", x: 250 },
+];
+const BOX = { width: 140, height: 46 };
+const ROWS = [
+    { name: "vorher", y: 40 },
+    { name: "nachher", y: 170 },
+];
+
+function box(place, row, content, time, index) {
+    const element = svg("g", { class: `aid-place aid-${time}`, "data-place": index + 1 });
+    element.append(
+        svg("rect", { x: place.x, y: row.y, ...BOX, rx: 8, class: "aid-place-box" }),
+        label(place.x + BOX.width / 2, row.y + 31, content, "aid-place-content"),
+    );
+    return element;
+}
+
+// The exchange: from each place before to the other place after, each line with its head, the
+// second dashed.
+const ARROWS = [
+    ["M160 92L320 162", "M320 162L312 153L308 163Z", "aid-arrow"],
+    ["M320 92L160 162", "M160 162L172 163L168 153Z", "aid-arrow aid-arrow-back"],
+];
+
+const arrows = () =>
+    ARROWS.flatMap(([line, head, className]) => [
+        svg("path", { d: line, class: className }),
+        svg("path", { d: head, class: `${className} aid-arrowhead` }),
+    ]);
+
+function swapPicture({ before, after, entries }) {
+    const parts = [
+        ...PLACES.map((place) => label(place.x + BOX.width / 2, 24, place.name, "aid-place-name")),
+        ...ROWS.map((row) => label(80, row.y + 29, row.name, "", "end")),
+        ...arrows(),
+        ...before.map((content, index) => box(PLACES[index], ROWS[0], content, "before", index)),
+        ...after.map((content, index) => box(PLACES[index], ROWS[1], content, "after", index)),
+    ];
+    const description =
+        `Zwei Plätze. Vorher: 1. Zahl ${before[0]}, 2. Zahl ${before[1]}. Die beiden Zahlen ` +
+        `tauschen die Plätze, wie die gekreuzten Pfeile zeigen. Nachher: 1. Zahl ${after[0]}, ` +
+        `2. Zahl ${after[1]}.`;
+    const same =
+        before[0] === before[1]
+            ? sentences("Beide Zahlen sind gleich: Nach dem Tausch sieht es aus wie vorher.")
+            : [];
+    const size = { width: SWAP_WIDTH, height: ROWS[1].y + BOX.height + 8 };
+    return [
+        picture({ ...size, title: "Bild: der Tausch der zwei Zahlen", description }, ...parts),
+        ...same,
+        ...unreadSentences(entries, ["der 1. Zahl", "der 2. Zahl"]),
+    ];
+}
+
+// The console's lines, read.
 const CLOSING = "Um weiterzumachen, press any key...";
 
 const PROMPTS = {

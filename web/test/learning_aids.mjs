@@ -3,7 +3,7 @@
 // where motion is not wanted; the hint on a decimal comma; the end of a run; the sizes on a phone;
 // the switch that turns the pictures off.
 import assert from "node:assert/strict";
-import { AXE_PATH } from "../site_server.mjs";
+import { AXE_PATH } from "./site_server.mjs";
 import { TEXTS, prompts, results, screenOf } from "./dialogue_texts.mjs";
 import { CLOSING, PHONE, prompt } from "./fixtures.mjs";
 import {
