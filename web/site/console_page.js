@@ -28,7 +28,9 @@ let session = null;
 // it opened, and only there is the lesson's code loaded.
 const lesson =
     window.parent !== window || window.opener
-        ? import("./scorm_session.js").then(({ startLesson }) => startLesson())
+        ? import("./scorm_session.js")
+              .then(({ startLesson }) => startLesson())
+              .catch(() => null)
         : Promise.resolve(null);
 
 // The chosen program's download, started by the page before this module ran, or a new one.
