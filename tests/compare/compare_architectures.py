@@ -82,6 +82,16 @@ def run_other(arguments, program, text, native):
     return other
 
 
+def run_launcher_batch(arguments, listing):
+    """Runs the launcher on the list; a start that fails (Wine's has been seen to under load, with
+    "Application could not be started") is tried once more, and fails the run when it repeats."""
+    command = shlex.split(arguments.launcher) + ["--batch", listing]
+    try:
+        subprocess.run(command, check=True, timeout=300)
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
+        subprocess.run(command, check=True, timeout=300)
+
+
 def run_batch(arguments, cases):
     with tempfile.TemporaryDirectory() as folder:
         with open(f"{folder}/list", "w", encoding="utf-8") as listing:
@@ -90,8 +100,7 @@ def run_batch(arguments, cases):
                     given.write(other_input(arguments, text).encode())
                 listing.write(f"{arguments.other_bin}/{program}{arguments.suffix}\t"
                               f"{folder}/{index}.in\t{folder}/{index}\n")
-        subprocess.run(shlex.split(arguments.launcher) + ["--batch", f"{folder}/list"],
-                       check=True, timeout=300)
+        run_launcher_batch(arguments, f"{folder}/list")
         results = []
         for index in range(len(cases)):
             with open(f"{folder}/{index}.out", "rb") as out, \
