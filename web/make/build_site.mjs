@@ -37,9 +37,9 @@ function hashedName(path, bytes) {
     return `${path.slice(0, -extension.length)}.${hashOf(bytes).slice(0, 12)}${extension}`;
 }
 
-// The site's scripts have comments on lines of their own only, no line of a string begins with
-// "//", and no string spans lines (nor in the style sheet), so that a line's indentation, which is
-// for the sources' readers too, can go.
+// index.html's script has comments on lines of their own only, and no line of a string begins
+// with "//", so that those lines can go; no string of the style sheet spans lines, so that its
+// indentation, which is for the sources' readers, can go. terser does both for the scripts.
 const withoutLineComments = (text) =>
     text
         .split("\n")
@@ -76,9 +76,6 @@ function withHashedReferences(text, renamed) {
 
 const source = (name) => {
     const text = readFileSync(join(sourceDirectory, name), "utf8");
-    if (name.endsWith(".js")) {
-        return withoutIndentation(withoutLineComments(text));
-    }
     return name.endsWith(".html") ? withoutLineComments(text) : text;
 };
 
