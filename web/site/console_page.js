@@ -113,13 +113,21 @@ function fitPrompt() {
 // size inside its own observer's callback is a loop the engine reports as an error.
 new ResizeObserver(() => requestAnimationFrame(fitPrompt)).observe(currentLine);
 
-// The aids for a learner (learning_aids.js) follow the console from outside; they are fetched once
-// the first prompt stands, so as not to delay it.
-let aids = null;
+// The aids for a learner (learning_aids.js) follow the console from outside. They are fetched once
+// the first prompt is on the screen: a timer set in the frame that draws it runs after that frame
+// is painted, so that not even a copy in the browser's cache delays it.
+let aidsRequested = false;
+
+function requestAids() {
+    aidsRequested = true;
+    requestAnimationFrame(() => setTimeout(() => import("./learning_aids.js").catch(() => {})));
+}
 
 function write(text) {
     transcript.write(text);
-    aids ??= import("./learning_aids.js").catch(() => {});
+    if (!aidsRequested) {
+        requestAids();
+    }
     fitPrompt();
     labelField();
     if (document.activeElement === field) {

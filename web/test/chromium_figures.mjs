@@ -15,15 +15,25 @@ const SLOW_NETWORK = {
 const SLOW_CPU = 4;
 const SLOW_RUNS = 5;
 
-// The time from navigation to the first prompt, taken in the page when the prompt is written.
+// The time from navigation to the first prompt, taken in the page when the prompt is written, by
+// an observer set up before the page's own scripts run. One that the driver sets up after the load
+// event would take the time it got to run instead, which follows the load by some 50 ms and
+// whatever else the page does then.
 async function firstPromptMs(page, origin) {
+    await page.evaluateOnNewDocument((wanted) => {
+        const observer = new MutationObserver(() => {
+            if (document.getElementById("prompt")?.textContent.includes(wanted)) {
+                globalThis.firstPromptAt = performance.now();
+                observer.disconnect();
+            }
+        });
+        observer.observe(document, { childList: true, characterData: true, subtree: true });
+    }, prompt("rechteck", 0));
     await page.goto(`${origin}/#rechteck`);
-    const handle = await page.waitForFunction(
-        (wanted) =>
-            document.getElementById("prompt").textContent.includes(wanted) && performance.now(),
-        { timeout: 60000, polling: "mutation" },
-        prompt("rechteck", 0),
-    );
+    const handle = await page.waitForFunction(() => globalThis.firstPromptAt, {
+        timeout: 60000,
+        polling: "mutation",
+    });
     return handle.jsonValue();
 }
 
@@ -57,13 +67,22 @@ const firstVisit = (context) =>
                 timeout: WAIT_MS,
             });
             await page.waitForNetworkIdle({ idleTime: 500 });
-            return { promptMs, untilPrompt, bytes: server.bytesSent(), foreign };
+            const aidsRequested = await page.evaluate(() =>
+                performance
+                    .getEntriesByType("resource")
+                    .filter(({ name }) => /\/learning_aids\.[0-9a-f]{12}\.js$/.test(name))
+                    .map(({ startTime }) => startTime),
+            );
+            return { promptMs, untilPrompt, bytes: server.bytesSent(), foreign, aidsRequested };
         }),
     );
 
 async function checkFirstVisit(context) {
     const visit = await firstVisit(context);
     assert.deepEqual(visit.foreign, [], "loaded from elsewhere");
+    // The learning aids wait for the first prompt, so that they cannot delay it.
+    assert.equal(visit.aidsRequested.length, 1, "the learning aids are requested once");
+    assert.ok(visit.aidsRequested[0] > visit.promptMs, "the learning aids came before the prompt");
     context.figure(`time from navigation to the first prompt: ${visit.promptMs.toFixed(0)} ms`);
     context.figure(
         `first visit of #rechteck, brotli: ${visit.untilPrompt} bytes until the first ` +
@@ -71,18 +90,22 @@ async function checkFirstVisit(context) {
     );
 }
 
+// One first visit of the site at origin on the slow phone, in a browser context of its own:
+// the time to its first prompt. context: { browser, watch } as the checks get it.
+export const slowFirstPromptMs = (context, origin) =>
+    inOwnContext(context, async (page) => {
+        await page.setViewport(PHONE);
+        const client = await page.createCDPSession();
+        await client.send("Network.enable");
+        await client.send("Network.emulateNetworkConditions", SLOW_NETWORK);
+        await client.send("Emulation.setCPUThrottlingRate", { rate: SLOW_CPU });
+        return firstPromptMs(page, origin);
+    });
+
 async function checkSlowFirstPrompts(context) {
     const times = [];
     for (let run = 0; run < SLOW_RUNS; run++) {
-        const time = await inOwnContext(context, async (page) => {
-            await page.setViewport(PHONE);
-            const client = await page.createCDPSession();
-            await client.send("Network.enable");
-            await client.send("Network.emulateNetworkConditions", SLOW_NETWORK);
-            await client.send("Emulation.setCPUThrottlingRate", { rate: SLOW_CPU });
-            return firstPromptMs(page, context.origin);
-        });
-        times.push(time);
+        times.push(await slowFirstPromptMs(context, context.origin));
     }
     times.sort((a, b) => a - b);
     const median = times[Math.floor(times.length / 2)];

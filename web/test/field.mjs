@@ -8,6 +8,7 @@ import {
     open,
     screen,
     type,
+    waitForAids,
     waitForEnd,
     waitForScreenText,
 } from "./page.mjs";
@@ -145,6 +146,7 @@ async function checkTabKey({ page, origin }) {
     await waitForScreenText(page, prompt("wechsel", 0));
     await type(page, ["1", "7", "Tab", "5", "Enter"]);
     await waitForScreenText(page, CLOSING);
+    await waitForAids(page);
     assert.equal(await focusedId(page), "line");
     const lines = await screen(page);
     assert.equal(lines[0], screenOf(prompts("wechsel")[0], "17\t5")[0]);

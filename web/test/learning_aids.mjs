@@ -13,6 +13,7 @@ import {
     sleep,
     tap,
     type,
+    waitForAids,
     waitForEnd,
     waitForScreenText,
 } from "./page.mjs";
@@ -167,6 +168,7 @@ async function runCase(page, origin, { program, lines }) {
         await type(page, [...line, "Enter"]);
     }
     await waitForScreenText(page, CLOSING);
+    await waitForAids(page);
 }
 
 // The screen the program leaves at its closing pause, as the case says it writes.
@@ -300,6 +302,7 @@ async function checkMotion({ page, origin }) {
 async function checkCommaHint({ page, origin }) {
     await open(page, origin, "rechteck");
     await waitForScreenText(page, prompt("rechteck", 0));
+    await waitForAids(page);
     const hint = () => page.$eval("#entry-hint", (element) => element.textContent);
     await type(page, ["2", ",", "5"]);
     assert.equal(await hint(), "Kommazahlen mit Punkt: 2.5");
@@ -312,6 +315,7 @@ async function checkCommaHint({ page, origin }) {
     assert.match((await readAid(page)).words, /Komma/);
     await open(page, origin, "teilung");
     await waitForScreenText(page, prompt("teilung", 0));
+    await waitForAids(page);
     await type(page, ["3", ",", "5"]);
     assert.equal(await hint(), "", "a hint for teilung");
 }
