@@ -714,8 +714,8 @@ function store(value) {
 }
 
 pictureSwitch.checked = stored() !== "aus";
-// The switch stands hidden until this module is here to follow it.
-element("aid-switch").hidden = false;
+// The switch stands disabled until this module is here to follow it.
+pictureSwitch.disabled = false;
 pictureSwitch.addEventListener("change", () => {
     store(pictureSwitch.checked ? "an" : "aus");
     aid.hidden = !pictureSwitch.checked || aid.childElementCount === 0;

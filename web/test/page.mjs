@@ -46,10 +46,10 @@ export const restartShown = (page) => page.$eval("#restart", (element) => !eleme
 export const fieldValue = (page) => page.$eval("#line", (field) => field.value);
 export const focusedId = (page) => page.evaluate(() => document.activeElement.id);
 
-// The learning aids, which the page loads once its first prompt is on the screen, show their
+// The learning aids, which the page loads once its first prompt is on the screen, enable their
 // switch when they follow the console.
 export async function waitForAids(page) {
-    await page.waitForFunction(() => !document.getElementById("aid-switch").hidden, {
+    await page.waitForFunction(() => !document.getElementById("show-pictures").disabled, {
         timeout: WAIT_MS,
     });
 }
