@@ -109,24 +109,27 @@ function fitPrompt() {
     blanks.hidden = columns(transcript.openLine()) + FIELD_COLUMNS > room;
 }
 
-// Fitted in the next frame: hiding the tabs changes the line's height, and a change of an observed
-// size inside its own observer's callback is a loop the engine reports as an error.
-new ResizeObserver(() => requestAnimationFrame(fitPrompt)).observe(currentLine);
+// Once the program has written something:
+// - The prompt is fitted again whenever the line changes size. It is fitted in the next frame:
+//   hiding the tabs changes the line's height, and a change of an observed size inside its own
+//   observer's callback is a loop the engine reports as an error. Before the first write there is
+//   nothing to fit, and WebKit has been seen to report such a loop while the page's first layout
+//   settles, though the callback changes nothing.
+// - The aids for a learner (learning_aids.js), which follow the console from outside, are
+//   fetched. A timer set in the frame that draws the first prompt runs after that frame is
+//   painted, so that not even a copy in the browser's cache delays it.
+let written = false;
 
-// The aids for a learner (learning_aids.js) follow the console from outside. They are fetched once
-// the first prompt is on the screen: a timer set in the frame that draws it runs after that frame
-// is painted, so that not even a copy in the browser's cache delays it.
-let aidsRequested = false;
-
-function requestAids() {
-    aidsRequested = true;
+function afterFirstWrite() {
+    written = true;
+    new ResizeObserver(() => requestAnimationFrame(fitPrompt)).observe(currentLine);
     requestAnimationFrame(() => setTimeout(() => import("./learning_aids.js").catch(() => {})));
 }
 
 function write(text) {
     transcript.write(text);
-    if (!aidsRequested) {
-        requestAids();
+    if (!written) {
+        afterFirstWrite();
     }
     fitPrompt();
     labelField();
