@@ -117,7 +117,9 @@ function formulas({ area, perimeter, diagonal }, known) {
 function withoutDrawing(result, known) {
     const { area, perimeter, diagonal, entries } = result;
     if ([area, perimeter, diagonal].some((value) => value.endsWith("NAN"))) {
-        return sentences("Für diese Seiten hat die Rechnung kein Ergebnis: NAN heißt „keine Zahl“.");
+        return sentences(
+            "Für diese Seiten hat die Rechnung kein Ergebnis: NAN heißt „keine Zahl“.",
+        );
     }
     if (isInfinite(diagonal)) {
         return sentences(
@@ -147,7 +149,9 @@ function withoutDrawing(result, known) {
                 "Das Programm rechnet trotzdem mit den Zahlen.",
         );
     }
-    return known.every(isZero) ? sentences("Beide Seiten sind 0: Vom Rechteck bleibt ein Punkt.") : null;
+    return known.every(isZero)
+        ? sentences("Beide Seiten sind 0: Vom Rechteck bleibt ein Punkt.")
+        : null;
 }
 
 // The three formulas under the drawing, each after a sample of how the drawing shows it.
@@ -203,11 +207,20 @@ function rectangleDrawing(result, [a, b]) {
         svg("rect", { ...box, class: "aid-outline" }),
         svg("line", { x1: LEFT, y1: TOP + height, x2: right, y2: TOP, class: "aid-diagonal" }),
         ...(broken
-            ? [breakMark(width, height), label(LEFT + width / 2, TOP + height + 44, "nicht maßstäblich")]
+            ? [
+                  breakMark(width, height),
+                  label(LEFT + width / 2, TOP + height + 44, "nicht maßstäblich"),
+              ]
             : []),
         label(LEFT + width / 2, TOP + height + 24, across),
         label(LEFT - 10, TOP + height / 2 + 5, down, "", "end"),
-        label(LEFT + width / 2 + 8, TOP + height / 2 - 8, `d = ${result.diagonal}`, "aid-on-drawing", "start"),
+        label(
+            LEFT + width / 2 + 8,
+            TOP + height / 2 - 8,
+            `d = ${result.diagonal}`,
+            "aid-on-drawing",
+            "start",
+        ),
         ...formulaRows(formulas(result, [a, b]), formulaTop),
     ];
     return { parts, height: formulaTop + 2 * FORMULA_LINE + 14, squares, broken };
@@ -465,7 +478,8 @@ function lineDescription(result, schematic) {
     );
 }
 
-const divisionUnreadNote = (entries) => unreadSentences(entries, ["der ersten Zahl", "der zweiten Zahl"]);
+const divisionUnreadNote = (entries) =>
+    unreadSentences(entries, ["der ersten Zahl", "der zweiten Zahl"]);
 
 function divisionPicture(result) {
     if (result.refusal) {

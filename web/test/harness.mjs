@@ -10,9 +10,10 @@
 //   screenshot(name), figure(line)  a picture and a figure for the output directory
 // A check is { name, run, needs: [capabilities], ownContext, darkAndStill, noPage,
 // expectedErrors }; run may give a note to print; darkAndStill asks for its page in a dark colour
-// scheme with reduced motion (engines.mjs). One whose engine lacks a capability is skipped with the reason. A script
-// error on a page fails the check it occurs in, but for those the check provokes itself, which
-// expectedErrors matches, and what an engine reports as one though no script threw (engines.mjs).
+// scheme with reduced motion (engines.mjs). One whose engine lacks a capability is skipped with
+// the reason. A script error on a page fails the check it occurs in, but for those the check
+// provokes itself, which expectedErrors matches, and what an engine reports as one though no
+// script threw (engines.mjs).
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";

@@ -194,7 +194,9 @@ const readAid = (page) =>
         const count = (selector) => aid.querySelectorAll(selector).length;
         const outline = aid.querySelector("rect.aid-outline");
         const contents = (time) =>
-            [...aid.querySelectorAll(`.aid-${time} .aid-place-content`)].map((text) => text.textContent);
+            [...aid.querySelectorAll(`.aid-${time} .aid-place-content`)].map(
+                (text) => text.textContent,
+            );
         return {
             shown: !aid.hidden && aid.getClientRects().length > 0,
             role: picture?.getAttribute("role") ?? null,
@@ -321,7 +323,9 @@ async function checkCommaHint({ page, origin }) {
 }
 
 const keysDisabled = (page) =>
-    page.evaluate(() => [...document.querySelectorAll(".console-keys button")].map((key) => key.disabled));
+    page.evaluate(() =>
+        [...document.querySelectorAll(".console-keys button")].map((key) => key.disabled),
+    );
 
 // After the end the focus is on the restart button and the console's keys are disabled; an Enter
 // at once leaves the result, a later one starts again, with the keys back.
