@@ -13,8 +13,10 @@ const statusElement = element("status");
 const restartButton = element("restart");
 const titleElement = element("program-title");
 const currentLine = element("current-line");
+const transcriptElement = element("transcript");
+const resultAid = element("result-aid");
 const consoleKeys = [...document.querySelectorAll(".console-keys button")];
-const transcript = new Transcript(element("transcript"), element("prompt"));
+const transcript = new Transcript(transcriptElement, element("prompt"));
 
 const programLinks = new Map(
     [...document.querySelectorAll("nav a[data-program]")].map((link) => [
@@ -84,29 +86,16 @@ function labelField() {
     field.setAttribute("aria-label", transcript.openLine().trim() || "Eingabe");
 }
 
-// The field's least width, as in the style sheet.
-const FIELD_COLUMNS = 12;
-const measuring = document.createElement("canvas").getContext("2d");
-
-function columns(text) {
-    let column = 0;
-    for (const character of text) {
-        column = character === "\t" ? column - (column % 8) + 8 : column + 1;
-    }
-    return column;
-}
-
 // A prompt's closing tabs lead the field to its column. Where the line has no room for the field
 // there, they are left out and the field takes the next line: otherwise an engine that does not
-// let them hang past the line's end breaks the prompt's words to make room for them.
+// let them hang past the line's end breaks the prompt's words to make room for them. The room is
+// the layout's own: the tabs are put back, and left out again if the field then stands below.
 function fitPrompt() {
     const blanks = transcript.blanks();
-    if (!blanks) {
-        return;
+    if (blanks) {
+        blanks.hidden = false;
+        blanks.hidden = field.offsetTop >= blanks.offsetTop + blanks.offsetHeight;
     }
-    measuring.font = getComputedStyle(field).font;
-    const room = currentLine.clientWidth / measuring.measureText("0").width;
-    blanks.hidden = columns(transcript.openLine()) + FIELD_COLUMNS > room;
 }
 
 // Once the program has written something:
@@ -123,6 +112,7 @@ let written = false;
 function afterFirstWrite() {
     written = true;
     new ResizeObserver(() => requestAnimationFrame(fitPrompt)).observe(currentLine);
+    new ResizeObserver(showResult).observe(resultAid);
     requestAnimationFrame(() => setTimeout(() => import("./learning_aids.js").catch(() => {})));
 }
 
@@ -153,8 +143,17 @@ function finish(current, text) {
     showEnd(true);
 }
 
+// A run's result in view: its lines, from the first written after the last entry, the restart
+// button and the picture of the result; where the window cannot hold them all, the first lines.
+function showResult() {
+    const lines = [...transcriptElement.children].slice(session.outputFrom);
+    for (const box of [restartButton, resultAid, lines.find((line) => line.textContent)]) {
+        box?.scrollIntoView({ block: "nearest" });
+    }
+}
+
 // After the end the console's keys do nothing and look so, and the focus, if it was in the console,
-// goes to the restart button.
+// goes to the restart button, with the result kept in view.
 function showEnd(ended) {
     for (const key of consoleKeys) {
         key.disabled = ended;
@@ -162,7 +161,8 @@ function showEnd(ended) {
     restartButton.hidden = !ended;
     if (ended && (document.activeElement === field || document.activeElement === document.body)) {
         endedAt = performance.now();
-        restartButton.focus();
+        restartButton.focus({ preventScroll: true });
+        showResult();
     }
 }
 
@@ -184,6 +184,10 @@ async function run(current, input) {
     const decoder = new TextDecoder();
     current.process = new WasiProcess(program, input, (fd, bytes) => {
         if (session === current) {
+            if (current.echoed) {
+                current.echoed = false;
+                current.outputFrom = transcriptElement.childElementCount;
+            }
             write(decoder.decode(bytes, { stream: true }));
         }
     });
@@ -196,7 +200,10 @@ async function start(name) {
     const input = new ConsoleInput();
     const current = { name, running: true };
     current.lines = new LineDiscipline({
-        echo: write,
+        echo: (text) => {
+            current.echoed = true;
+            write(text);
+        },
         deliver: (bytes) => input.deliver(bytes),
         interrupt: () => {
             current.interruptedEarly = true;

@@ -23,7 +23,10 @@ export class Transcript {
             const fragment = document.createDocumentFragment();
             for (const line of lines) {
                 const element = document.createElement("div");
-                element.textContent = line;
+                // The line may break before its first tab, where a prompt's words end: Firefox lets
+                // no tab hang past the end of a line, and would break the prompt inside instead.
+                const words = line.split("\t", 1)[0];
+                element.append(words, document.createElement("wbr"), line.slice(words.length));
                 fragment.append(element);
             }
             this.#log.append(fragment);

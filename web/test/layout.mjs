@@ -1,7 +1,8 @@
 // The console at every width: tabs at their stops, a phone's keyboard and the console's buttons,
-// each prompt on a line of its own words, nothing beyond the right edge, no word broken.
+// each prompt on a line of its own words, nothing beyond the right edge, no word broken; at a
+// projector the result and its picture in view together.
 import assert from "node:assert/strict";
-import { expandTabs, prompts } from "./dialogue_texts.mjs";
+import { TEXTS, expandTabs, prompts, results } from "./dialogue_texts.mjs";
 import {
     CLOSING,
     FINAL_END,
@@ -14,8 +15,9 @@ import {
     prompt,
 } from "./fixtures.mjs";
 import {
-    fieldColumn,
+    focusedId,
     open,
+    promptLines,
     screen,
     statusText,
     tapConsoleKey,
@@ -23,6 +25,7 @@ import {
     typeByPhone,
     typeSteps,
     waitForEnd,
+    waitForPicture,
     waitForScreenText,
 } from "./page.mjs";
 
@@ -57,15 +60,6 @@ async function checkNarrowLayout(page) {
     assert.deepEqual(broken, [], "words broken across lines");
 }
 
-// The transcript keeps the tabs the programs write, and they stop every 8 columns on the screen.
-async function checkTabs({ page, origin }) {
-    await open(page, origin, "teilung");
-    await waitForScreenText(page, prompt("teilung", 0));
-    const shown = await page.$eval("#prompt", (element) => element.textContent);
-    assert.equal(shown, prompts("teilung")[0]);
-    assert.equal(await fieldColumn(page), expandTabs(shown).length);
-}
-
 async function checkPhone({ page, origin, screenshot }) {
     await page.setViewport(PHONE);
     for (const dialogue of [TEILUNG, RECHTECK, WECHSEL, WECHSEL_CTRL_D]) {
@@ -92,45 +86,151 @@ async function checkPhone({ page, origin, screenshot }) {
     assert.match(await statusText(page), /Status 130/);
 }
 
-// Each prompt's words on one line at a phone's 390 px, the field after it or below.
-async function checkPromptsWhole({ page, origin, screenshot }) {
-    await page.setViewport({ ...PHONE, width: 390 });
-    const promptLines = () =>
-        page.evaluate(() => {
-            const text = document.getElementById("prompt").firstChild;
-            const range = document.createRange();
-            range.setStart(text, 0);
-            range.setEnd(text, text.textContent.trimEnd().length);
-            return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
-        });
-    for (const dialogue of [TEILUNG, RECHTECK, WECHSEL]) {
-        await open(page, origin, dialogue.program);
-        for (const step of dialogue.steps) {
-            await waitForScreenText(page, step.after);
-            assert.equal(await promptLines(), 1, `${dialogue.name}: ${step.after}`);
-            await type(page, step.keys);
-        }
-        await waitForScreenText(page, CLOSING);
-        await checkNarrowLayout(page);
+// A run of each program as a learner types it, with the values of its result.
+const RUNS = [
+    { program: "rechteck", entries: ["3", "4"], values: { area: 12, perimeter: 14, diagonal: 5 } },
+    {
+        program: "teilung",
+        entries: ["17", "5"],
+        values: { dividend: 17, divisor: 5, quotient: 3, remainder: 2 },
+    },
+    {
+        program: "teilung",
+        entries: ["100", "7"],
+        values: { dividend: 100, divisor: 7, quotient: 14, remainder: 2 },
+    },
+    { program: "wechsel", entries: ["3", "8"], values: { first: 3, second: 8 } },
+];
+const WIDTHS = [320, 340, 360, 375, 390, 414, 480, 768, 1000, 1280];
+// The columns the field takes at least, and a little more, since its width is in the font's "0".
+const FIELD_ROOM = 14;
+
+// The column at which the prompt's closing tabs end, from the column of its last word's end.
+function tabStop(prompt, end) {
+    let column = Math.round(end);
+    for (const character of prompt.slice(prompt.trimEnd().length)) {
+        column = character === "\t" ? column - (column % 8) + 8 : column + 1;
     }
-    await open(page, origin, "teilung");
-    await waitForScreenText(page, prompt("teilung", 0));
-    await screenshot("390px");
+    return column;
 }
 
-async function checkNarrowest({ page, origin, screenshot }) {
-    await page.setViewport({ ...PHONE, width: 320 });
-    for (const dialogue of [TEILUNG, RECHTECK, WECHSEL]) {
-        await open(page, origin, dialogue.program);
-        await typeSteps(page, dialogue, typeByPhone);
-        await checkNarrowLayout(page);
+// A prompt's words stand on one line wherever they fit on one. What follows the prompt, the field
+// or the entry echoed, stands at the prompt's tab stop, 8 columns after 8 columns, or on a later
+// line; at the tab stop wherever the line has room for it there.
+function checkPromptLine(line, where) {
+    const words = line.prompt.trimEnd();
+    if (words.length <= line.columns) {
+        assert.equal(line.lines, 1, `${where}: the prompt's words broken: ${words}`);
     }
-    await screenshot("320px");
+    const stop = tabStop(line.prompt, line.end);
+    if (line.column !== null) {
+        const column = line.column.toFixed(2);
+        assert.ok(Math.abs(line.column - stop) < 0.3, `${where}: at column ${column}, not ${stop}`);
+    }
+    const room = line.entry ? line.entry.length : FIELD_ROOM;
+    if (line.lines === 1 && expandTabs(line.prompt).length + room <= line.columns) {
+        assert.notEqual(line.column, null, `${where}: not after "${words}", though it has room`);
+    }
+}
+
+// At every width from 320 px, each prompt while it waits, with the field, and after its entry; at
+// the end nothing beyond the right edge and no word broken.
+async function checkEveryWidth({ page, origin, screenshot }) {
+    for (const width of WIDTHS) {
+        await page.setViewport({ width, height: 800 });
+        for (const { program, entries } of RUNS) {
+            const where = `${width} px, ${program} ${entries.join(" ")}`;
+            await open(page, origin, program);
+            for (const [index, entry] of entries.entries()) {
+                await waitForScreenText(page, prompt(program, index));
+                const [open] = (await promptLines(page, [prompts(program)[index]])).slice(-1);
+                checkPromptLine(open, `${where}, prompt ${index + 1} open`);
+                await type(page, [...entry, "Enter"]);
+            }
+            await waitForScreenText(page, CLOSING);
+            const echoed = await promptLines(page, prompts(program));
+            assert.equal(echoed.length, entries.length, `${where}: the lines of the entries`);
+            for (const [index, line] of echoed.entries()) {
+                checkPromptLine(line, `${where}, prompt ${index + 1} with its entry`);
+            }
+            await checkNarrowLayout(page);
+        }
+        if (width === 320 || width === 390) {
+            await screenshot(`${width}px`);
+        }
+    }
+}
+
+// A projector's window, and the same at 200 % zoom.
+const PROJECTOR = [
+    { width: 1280, height: 720 },
+    { width: 640, height: 360, deviceScaleFactor: 2 },
+];
+
+// The result's lines and the picture's box within the window, the picture beside the console
+// where the window is wide.
+async function checkInView(page, { program, values }, where) {
+    const wanted = results(program, values)
+        .split(TEXTS.lineEnd)
+        .filter((line) => line && line !== CLOSING);
+    const view = await page.evaluate((wanted) => {
+        const box = (element) => {
+            const { top, bottom, left, right } = element.getBoundingClientRect();
+            return { top, bottom, left, right };
+        };
+        const lines = [...document.querySelectorAll("#transcript > div")];
+        return {
+            height: document.documentElement.clientHeight,
+            width: document.documentElement.clientWidth,
+            lines: wanted.map((text) => lines.find((line) => line.textContent === text)).map(box),
+            console: box(document.getElementById("console")),
+            picture: box(document.getElementById("result-aid")),
+        };
+    }, wanted);
+    const within = ({ top, bottom }) => top > -1 && bottom < view.height + 1;
+    view.lines.forEach((line, index) =>
+        assert.ok(within(line), `${where}: "${wanted[index]}" at ${line.top}–${line.bottom}`),
+    );
+    const { top, bottom, left } = view.picture;
+    assert.ok(bottom > top && within(view.picture), `${where}: the picture at ${top}–${bottom}`);
+    if (view.width >= 1200) {
+        assert.ok(left >= view.console.right, `${where}: the picture not beside the console`);
+    }
+}
+
+const nextFrames = (page) =>
+    page.evaluate(
+        () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+    );
+
+// At a projector, at the closing pause and after the end (the focus on the restart button), the
+// result and its picture in view together.
+async function checkResultInView({ page, origin, screenshot }) {
+    for (const viewport of PROJECTOR) {
+        await page.setViewport(viewport);
+        for (const run of RUNS) {
+            const where = `${viewport.width} × ${viewport.height}, ${run.program} ${run.entries}`;
+            await open(page, origin, run.program);
+            for (const [index, entry] of run.entries.entries()) {
+                await waitForScreenText(page, prompt(run.program, index));
+                await type(page, [...entry, "Enter"]);
+            }
+            await waitForScreenText(page, CLOSING);
+            await waitForPicture(page);
+            await nextFrames(page);
+            await checkInView(page, run, `${where}, at the closing pause`);
+            await type(page, ["Enter"]);
+            await waitForEnd(page);
+            await nextFrames(page);
+            assert.equal(await focusedId(page), "restart", where);
+            await checkInView(page, run, `${where}, after the end`);
+            await screenshot(`${viewport.width}x${viewport.height}-${run.program}-${run.entries[0]}`);
+        }
+    }
 }
 
 export const checks = [
-    { name: "tabs stop every 8 columns", run: checkTabs },
     { name: "phone: text inserted, the console's buttons", run: checkPhone },
-    { name: "390 px: prompts whole", run: checkPromptsWhole },
-    { name: "320 px: no sideways scrolling, no word broken", run: checkNarrowest },
+    { name: "every width: prompts whole, tab stops every 8 columns", run: checkEveryWidth },
+    { name: "projector, 200 % zoom: the result and its picture in view", run: checkResultInView },
 ];

@@ -54,6 +54,13 @@ export async function waitForAids(page) {
     });
 }
 
+// The picture of a result, shown once the closing message is there.
+export async function waitForPicture(page) {
+    await page.waitForFunction(() => !document.getElementById("result-aid").hidden, {
+        timeout: WAIT_MS,
+    });
+}
+
 export async function waitForEnd(page) {
     await page.waitForFunction(() => !document.getElementById("restart").hidden, {
         timeout: WAIT_MS,
@@ -112,15 +119,66 @@ export async function typeByPhone(page, keys) {
     }
 }
 
-// The column at which the field stands, from the console's left edge, in characters.
-export const fieldColumn = (page) =>
-    page.evaluate(() => {
+// The console's lines that begin with one of the prompts, those of the transcript and the open
+// line, as laid out, in characters as drawn (the advance of a probe of the console's text): the
+// prompt, the entry after it, the line's width, on how many lines the prompt's words stand, the
+// column where they end, and the column of what follows the prompt (the field, or the entry
+// echoed) where that stands on the line of the prompt's last word, or else null.
+export const promptLines = (page, prompts) =>
+    page.evaluate((prompts) => {
+        const console = document.getElementById("console");
         const probe = document.createElement("span");
-        probe.textContent = "0".repeat(10);
-        document.getElementById("prompt").after(probe);
-        const width = probe.getBoundingClientRect().width / 10;
+        probe.style.cssText = "position: absolute; white-space: pre";
+        probe.textContent = "0".repeat(40);
+        console.append(probe);
+        const advance = probe.getBoundingClientRect().width / 40;
         probe.remove();
         const left = document.getElementById("transcript").getBoundingClientRect().left;
-        const fieldLeft = document.getElementById("line").getBoundingClientRect().left;
-        return Math.round((fieldLeft - left) / width);
-    });
+        const columns = document.getElementById("current-line").clientWidth / advance;
+        // The rectangles of the characters from start to end of the element's text.
+        const rects = (element, start, end) => {
+            const range = document.createRange();
+            const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+            let offset = 0;
+            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+                const length = node.textContent.length;
+                if (start >= offset && start <= offset + length) {
+                    range.setStart(node, start - offset);
+                }
+                if (end >= offset && end <= offset + length) {
+                    range.setEnd(node, end - offset);
+                }
+                offset += length;
+            }
+            return [...range.getClientRects()].filter((rect) => rect.width > 0);
+        };
+        const lines = [
+            ...document.querySelectorAll("#transcript > div"),
+            document.getElementById("prompt"),
+        ];
+        return lines.flatMap((line) => {
+            const text = line.textContent;
+            const prompt = prompts.find((each) => text.startsWith(each));
+            if (!prompt) {
+                return [];
+            }
+            const words = rects(line, 0, prompt.trimEnd().length);
+            const tops = new Set(words.map((rect) => Math.round(rect.top)));
+            const [after] =
+                line.id === "prompt"
+                    ? [document.getElementById("line").getBoundingClientRect()]
+                    : rects(line, prompt.length, text.length);
+            const last = words.at(-1);
+            const beside = after && Math.abs(after.top - last.top) < last.height / 2;
+            return [
+                {
+                    prompt,
+                    entry: text.slice(prompt.length),
+                    columns,
+                    lines: tops.size,
+                    end: (last.right - left) / advance,
+                    column: beside ? (after.left - left) / advance : null,
+                },
+            ];
+        });
+    }, prompts);
