@@ -143,8 +143,8 @@ async function checkEveryWidth({ page, origin, screenshot }) {
             await open(page, origin, program);
             for (const [index, entry] of entries.entries()) {
                 await waitForScreenText(page, prompt(program, index));
-                const [open] = (await promptLines(page, [prompts(program)[index]])).slice(-1);
-                checkPromptLine(open, `${where}, prompt ${index + 1} open`);
+                const [waiting] = (await promptLines(page, [prompts(program)[index]])).slice(-1);
+                checkPromptLine(waiting, `${where}, prompt ${index + 1} waiting`);
                 await type(page, [...entry, "Enter"]);
             }
             await waitForScreenText(page, CLOSING);
@@ -182,7 +182,10 @@ async function checkInView(page, { program, values }, where) {
         return {
             height: document.documentElement.clientHeight,
             width: document.documentElement.clientWidth,
-            lines: wanted.map((text) => lines.find((line) => line.textContent === text)).map(box),
+            lines: wanted.map((text) => {
+                const line = lines.find((each) => each.textContent === text);
+                return line ? box(line) : { top: NaN, bottom: NaN };
+            }),
             console: box(document.getElementById("console")),
             picture: box(document.getElementById("result-aid")),
         };
@@ -209,7 +212,8 @@ async function checkResultInView({ page, origin, screenshot }) {
     for (const viewport of PROJECTOR) {
         await page.setViewport(viewport);
         for (const run of RUNS) {
-            const where = `${viewport.width} × ${viewport.height}, ${run.program} ${run.entries}`;
+            const size = `${viewport.width} × ${viewport.height}`;
+            const where = `${size}, ${run.program} ${run.entries.join(" ")}`;
             await open(page, origin, run.program);
             for (const [index, entry] of run.entries.entries()) {
                 await waitForScreenText(page, prompt(run.program, index));
@@ -224,7 +228,7 @@ async function checkResultInView({ page, origin, screenshot }) {
             await nextFrames(page);
             assert.equal(await focusedId(page), "restart", where);
             await checkInView(page, run, `${where}, after the end`);
-            await screenshot(`${viewport.width}x${viewport.height}-${run.program}-${run.entries[0]}`);
+            await screenshot(`${viewport.width}px-end-${run.program}-${run.entries[0]}`);
         }
     }
 }
