@@ -717,6 +717,9 @@ function showHint(name, shown) {
         .join("\n");
     if (hint.textContent !== text) {
         hint.textContent = text;
+        if (text && document.activeElement === field) {
+            hint.scrollIntoView({ block: "nearest" });
+        }
     }
 }
 

@@ -89,7 +89,7 @@ async function checkPhone({ page, origin, screenshot }) {
     await typeByPhone(page, ["4", "Control+KeyC"]);
     await waitForEnd(page);
     assert.deepEqual(await screen(page), INTERRUPTED);
-    assert.match(await statusText(page), /Status 130/);
+    assert.match(await statusText(page), /wurde abgebrochen/);
 }
 
 // Each prompt's words on one line at a phone's 390 px, the field after it or below.
