@@ -85,17 +85,19 @@ function slips(program, entries) {
         const [taken = ""] = text.match(whole ? WHOLE_READ : DECIMAL_READ) ?? [];
         const number = Number(taken.replace(/\s/g, ""));
         rest = text.slice(taken.length);
-        if (!taken || (whole ? number > 2147483647 || number < -2147483648 : /^[eE]/.test(rest))) {
+        const large = whole && (number > 2147483647 || number < -2147483648);
+        if (!taken || large || (!whole && /^[eE]/.test(rest))) {
             const why = text.trim().startsWith(END)
                 ? "Dort war die Eingabe zu Ende."
-                : `Dort stand „${text.trim()}“.`;
+                : `Dort stand „${text.trim()}“${large ? ", zu groß für das Programm" : ""}.`;
             const after = index ? "" : " Danach hat es nichts mehr gelesen.";
             found.push(`Für ${name} hat das Programm keine Zahl gelesen: ${why}${after}`);
             break;
         }
         if ((whole ? /^[.,]\d/ : /^,\d/).test(rest)) {
             const kind = whole ? "nur ganze Zahlen" : "Kommazahlen nur mit Punkt";
-            found.push(`Von „${text.trim()}“ hat das Programm nur ${taken.trim()} gelesen: Es liest ${kind}.`);
+            const took = `Von „${text.trim()}“ hat das Programm nur ${taken.trim()} gelesen`;
+            found.push(`${took}: Es liest ${kind}.`);
         }
     }
     return sentences(...found);
@@ -717,9 +719,6 @@ function showHint(name, shown) {
         .join("\n");
     if (hint.textContent !== text) {
         hint.textContent = text;
-        if (text && document.activeElement === field) {
-            hint.scrollIntoView({ block: "nearest" });
-        }
     }
 }
 
