@@ -364,8 +364,10 @@ async function typeEntries(page, origin, program, entries) {
 async function checkSlips({ page, origin }) {
     for (const [program, entries, expected] of SLIPS) {
         await typeEntries(page, origin, program, entries);
-        const told = await page.$$eval("#result-aid > p", (sentences) =>
-            sentences.map(({ textContent }) => textContent).filter((text) => /gelesen/.test(text)),
+        const told = await page.evaluate(() =>
+            [...document.querySelectorAll("#result-aid > p")]
+                .map(({ textContent }) => textContent)
+                .filter((text) => /gelesen/.test(text)),
         );
         assert.deepEqual(told, expected, `${program} ${JSON.stringify(entries)}`);
     }
