@@ -192,8 +192,13 @@ function showEnd(ended) {
 // The end in a learner's words: a run to its end (status 0), one stopped by Ctrl-C (130), and
 // teilung's refusal of a division (1).
 function statusText(name, status) {
-    const words = { 0: "ist fertig", 130: "wurde abgebrochen" }[status];
-    return `Das Programm ${name} ${words ?? "hat die Aufgabe nicht gerechnet"}.`;
+    const words =
+        status === 0
+            ? "ist fertig"
+            : status === 130
+              ? "wurde abgebrochen"
+              : "hat die Aufgabe nicht gerechnet";
+    return `Das Programm ${name} ${words}.`;
 }
 
 async function run(current, input) {

@@ -71,9 +71,9 @@ const ENDS = [
 ];
 
 // After the end the status tells in a learner's words how the run ended, without an exit status,
-// and the pause's line is gone, at a desktop's and at a phone's width.
+// and the pause's line is gone, on a desktop and on a small phone.
 async function checkEnds({ page, origin }) {
-    for (const viewport of [DESKTOP, PHONE]) {
+    for (const viewport of [DESKTOP, { ...PHONE, width: 320, height: 568 }]) {
         await page.setViewport(viewport);
         for (const { program, typed, end = ["Enter"], refused, stopped, noPause } of ENDS) {
             const where = `${program} ${typed.flat().join("")} at ${viewport.width} px`;
