@@ -1,6 +1,7 @@
 // What the page adds for a learner, read from the console as it stands and never from the program
-// itself: a picture of the result once the closing message is there, a hint on a decimal comma
-// typed for rechteck, and the switch that turns the pictures off, remembered by the browser. The
+// itself: a picture of the result once the closing message is there, with sentences on the
+// learner's slips; the hints under the field (a decimal the program does not read, a typed tab,
+// the closing pause); and the switch that turns the pictures off, remembered by the browser. The
 // console page loads this module once its first prompt is written. A run's result is read from the
 // console's lines once the closing message is there: the numbers as texts, exactly as the program
 // wrote them, and the line typed at each prompt where the console shows one.
