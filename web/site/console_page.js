@@ -17,6 +17,7 @@ const transcriptElement = element("transcript");
 const resultAid = element("result-aid");
 const consoleKeys = [...document.querySelectorAll(".console-keys button")];
 const transcript = new Transcript(transcriptElement, element("prompt"));
+const spoken = element("spoken");
 
 const programLinks = new Map(
     [...document.querySelectorAll("nav a[data-program]")].map((link) => [
@@ -76,9 +77,15 @@ function fitField() {
     field.style.setProperty("--entry-length", String(field.value.length));
 }
 
+// A change of the field's text by the page, which its listeners (the field's fit, the hints in
+// learning_aids.js) take as typed.
+function changed() {
+    field.dispatchEvent(new Event("input"));
+}
+
 function setField(text) {
     field.value = text;
-    fitField();
+    changed();
 }
 
 // The field is named by the line it answers, for screen readers.
@@ -128,6 +135,22 @@ function write(text) {
     }
 }
 
+// What the program writes between two reads is announced once, whole: the prompts, results and
+// closing line without the echo of what was typed, which the transcript (not announced itself)
+// also shows. The program writes a line piece by piece; it has written them all when the turn
+// it runs in is over.
+let unspoken = "";
+
+function speak(text) {
+    if (!unspoken) {
+        queueMicrotask(() => {
+            spoken.textContent = unspoken;
+            unspoken = "";
+        });
+    }
+    unspoken += text;
+}
+
 // An Enter this soon after the end is taken for one more press of the key that ended the closing
 // pause, not for a wish to start again, which would take the result off the screen.
 const RESTART_GUARD_MS = 1000;
@@ -166,10 +189,16 @@ function showEnd(ended) {
     }
 }
 
+// The end in a learner's words: a run to its end (status 0), one stopped by Ctrl-C (130), and
+// teilung's refusal of a division (1).
 function statusText(name, status) {
-    return status === 0
-        ? `Das Programm ${name} ist beendet.`
-        : `Das Programm ${name} ist beendet (Status ${status}).`;
+    const words =
+        status === 0
+            ? "ist fertig"
+            : status === 130
+              ? "wurde abgebrochen"
+              : "hat die Aufgabe nicht gerechnet";
+    return `Das Programm ${name} ${words}.`;
 }
 
 async function run(current, input) {
@@ -188,7 +217,9 @@ async function run(current, input) {
                 current.echoed = false;
                 current.outputFrom = transcriptElement.childElementCount;
             }
-            write(decoder.decode(bytes, { stream: true }));
+            const text = decoder.decode(bytes, { stream: true });
+            write(text);
+            speak(text);
         }
     });
     return current.process.run();
@@ -215,6 +246,7 @@ async function start(name) {
     showEnd(false);
     statusElement.textContent = `Das Programm ${name} läuft.`;
     transcript.clear();
+    spoken.textContent = "";
     labelField();
     // What was typed for the program left behind is no answer to this one.
     setField("");
@@ -246,7 +278,7 @@ function insertCode26() {
         return;
     }
     field.setRangeText(CODE_26_SYMBOL, field.selectionStart, field.selectionEnd, "end");
-    fitField();
+    changed();
 }
 
 const KEY_COMMANDS = {
@@ -268,7 +300,7 @@ function typeTab(event) {
     if (!leave && session?.running) {
         event.preventDefault();
         field.setRangeText("\t", field.selectionStart, field.selectionEnd, "end");
-        fitField();
+        changed();
     }
 }
 

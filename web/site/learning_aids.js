@@ -1,6 +1,7 @@
 // What the page adds for a learner, read from the console as it stands and never from the program
-// itself: a picture of the result once the closing message is there, a hint on a decimal comma
-// typed for rechteck, and the switch that turns the pictures off, remembered by the browser. The
+// itself: a picture of the result once the closing message is there, with sentences on the
+// learner's slips; the hints under the field (a decimal the program does not read, a typed tab,
+// the closing pause); and the switch that turns the pictures off, remembered by the browser. The
 // console page loads this module once its first prompt is written. A run's result is read from the
 // console's lines once the closing message is there: the numbers as texts, exactly as the program
 // wrote them, and the line typed at each prompt where the console shows one.
@@ -56,21 +57,51 @@ function sentences(...texts) {
 // A number as a factor or a summand: a negative one in brackets.
 const bracketed = (number) => (number.startsWith("-") ? `(${number})` : number);
 
-// Whether a line typed at a prompt holds something but no digit, so that no number was read from
-// it: letters, a full stop, the end of input ("^Z"). A sign alone is not such a line, since the
-// number may follow it on the next line.
-const holdsNoNumber = (typed) => typed !== null && /[^\s+-]/.test(typed) && !/\d/.test(typed);
+// How the programs read a number from the start of a line: white space, a sign and the white
+// space after it, then the digits of a decimal with its point and exponent (rechteck) or of a whole
+// number; a decimal's exponent letter without digits fails the read.
+const DECIMAL_READ = /^\s*[+-]?\s*(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?/;
+const WHOLE_READ = /^\s*[+-]?\s*\d+/;
+const END = "^Z";
+// The numbers each program reads, by name, in the accusative.
+const ENTRY_NAMES = {
+    rechteck: ["die Länge", "die Breite"],
+    teilung: ["die erste Zahl", "die zweite Zahl"],
+    wechsel: ["die 1. Zahl", "die 2. Zahl"],
+};
 
-// The sentence on the first entry from which no number was read, where the page can tell, or
-// none; names are the entries' names in the dative ("der Länge").
-function unreadSentences(entries, names) {
-    const unread = entries.findIndex(holdsNoNumber);
-    return unread < 0
-        ? []
-        : sentences(
-              `Bei ${names[unread]} stand keine Zahl: Das Programm hat dort keine Zahl gelesen ` +
-                  "und danach keine mehr.",
-          );
+// The learner's slips that the lines typed at the prompts show, as sentences: what the program
+// took of a decimal it cannot read whole, and the first number it read none for, and why. A read
+// takes what the one before left of its line, or else the next entry. Where a read went on past
+// the lines the page sees (an entry of white space or a sign only), nothing more is told.
+function slips(program, entries) {
+    const whole = program !== "rechteck";
+    const found = [];
+    let rest = "";
+    for (const [index, name] of ENTRY_NAMES[program].entries()) {
+        const text = rest.trim() ? rest : entries[index];
+        if (!/[^\s+-]/.test(text ?? "")) {
+            break;
+        }
+        const [taken = ""] = text.match(whole ? WHOLE_READ : DECIMAL_READ) ?? [];
+        const number = Number(taken.replace(/\s/g, ""));
+        rest = text.slice(taken.length);
+        const large = whole && (number > 2147483647 || number < -2147483648);
+        if (!taken || large || (!whole && /^[eE]/.test(rest))) {
+            const why = text.trim().startsWith(END)
+                ? "Dort war die Eingabe zu Ende."
+                : `Dort stand „${text.trim()}“${large ? ", zu groß für das Programm" : ""}.`;
+            const after = index ? "" : " Danach hat es nichts mehr gelesen.";
+            found.push(`Für ${name} hat das Programm keine Zahl gelesen: ${why}${after}`);
+            break;
+        }
+        if ((whole ? /^[.,]\d/ : /^,\d/).test(rest)) {
+            const kind = whole ? "nur ganze Zahlen" : "Kommazahlen nur mit Punkt";
+            const took = `Von „${text.trim()}“ hat das Programm nur ${taken.trim()} gelesen`;
+            found.push(`${took}: Es liest ${kind}.`);
+        }
+    }
+    return sentences(...found);
 }
 
 // The picture of a rectangle's measures: the rectangle to scale, the longer side across, the sides
@@ -128,14 +159,7 @@ function withoutDrawing(result, known) {
         );
     }
     if (!known) {
-        const comma = entries.find((entry) => DECIMAL_COMMA.test(entry ?? ""));
-        if (comma) {
-            return sentences(
-                `In „${comma.trim()}“ steht ein Komma: Das Programm liest Kommazahlen nur mit ` +
-                    "Punkt, es hört beim Komma auf. Darum hat es mit anderen Seiten gerechnet.",
-            );
-        }
-        const unread = unreadSentences(entries, ["der Länge", "der Breite"]);
+        const unread = slips("rechteck", entries);
         return unread.length > 0
             ? unread
             : sentences(
@@ -315,8 +339,8 @@ const DIVISION_REFUSALS = {
         "Durch 0 kann man nicht teilen: Das Programm hat die Aufgabe abgelehnt. Starte noch " +
         "einmal und gib als zweite Zahl eine Zahl ein, die nicht 0 ist, zum Beispiel 5.",
     unread:
-        "Für die zweite Zahl hat das Programm keine Zahl gelesen, und durch 0 teilt es nicht. " +
-        "Starte noch einmal und gib zwei ganze Zahlen aus Ziffern ein, zum Beispiel 17 und 5.",
+        "Ohne zweite Zahl müsste das Programm durch 0 teilen, und das geht nicht. Starte noch " +
+        "einmal und gib zwei ganze Zahlen aus Ziffern ein, zum Beispiel 17 und 5.",
     range:
         "Das Ergebnis wäre 2147483648, größer als die größte ganze Zahl des Programms, " +
         "2147483647: Es hat die Aufgabe abgelehnt. Starte noch einmal mit anderen Zahlen.",
@@ -478,17 +502,15 @@ function lineDescription(result, schematic) {
     );
 }
 
-const divisionUnreadNote = (entries) =>
-    unreadSentences(entries, ["der ersten Zahl", "der zweiten Zahl"]);
-
 function divisionPicture(result) {
+    const notes = slips("teilung", result.entries);
     if (result.refusal) {
-        return sentences(DIVISION_REFUSALS[result.refusal]);
+        return [...notes, ...sentences(DIVISION_REFUSALS[result.refusal])];
     }
     const { dividend, divisor, quotient } = result;
     if (dividend === "0") {
         const nothing = `${equations(result)[0]}: Bei 0 gibt es nichts zu verteilen.`;
-        return [...sentences(nothing), ...divisionUnreadNote(result.entries)];
+        return [...sentences(nothing), ...notes];
     }
     const countable =
         !dividend.startsWith("-") &&
@@ -502,7 +524,7 @@ function divisionPicture(result) {
         : lineDescription(result, drawing.schematic);
     return [
         picture({ width: WIDTH, height: drawing.height, title, description }, ...drawing.parts),
-        ...divisionUnreadNote(result.entries),
+        ...notes,
     ];
 }
 
@@ -563,7 +585,7 @@ function swapPicture({ before, after, entries }) {
     return [
         picture({ ...size, title: "Bild: der Tausch der zwei Zahlen", description }, ...parts),
         ...same,
-        ...unreadSentences(entries, ["der 1. Zahl", "der 2. Zahl"]),
+        ...slips("wechsel", entries),
     ];
 }
 
@@ -602,17 +624,15 @@ const REFUSALS = new Map([
     ["teilung: Quotient ausserhalb des Zahlenbereichs", "range"],
 ]);
 
-// The text typed at each prompt on the prompt's own line, or null where the line shows none (the
-// prompt not on a line of its own, or the next prompt right after it).
+// The text typed at each prompt, read from the screen's start, or nulls where lines typed before
+// the first prompt stand there. The next prompt right after an entry, on its line, shows that
+// the read met the end of the input there (Ctrl-D, which a console does not echo): the entry
+// ends with the end's "^Z", as after Ctrl-Z.
 function typedAtPrompts(program, lines) {
-    const prompts = PROMPTS[program];
-    return prompts.map((prompt) => {
-        const line = lines.find((candidate) => candidate.startsWith(prompt));
-        const typed = line?.slice(prompt.length);
-        return typed === undefined || prompts.some((other) => typed.startsWith(other))
-            ? null
-            : typed;
-    });
+    const [first, second] = PROMPTS[program].map((prompt) => prompt.replace(/\W/g, "\\$&"));
+    const [, typed, lineEnd, next] =
+        lines.join("\n").match(new RegExp(`^${first}(.*?)(\n?)${second}(.*)`)) ?? [];
+    return typed === undefined ? [null, null] : [lineEnd ? typed : typed + END, next];
 }
 
 // The matches of the program's result lines, in order, each on a line after the one before.
@@ -667,8 +687,6 @@ function runResult(program, lines) {
 
 const PICTURES = { rechteck: rectanglePicture, teilung: divisionPicture, wechsel: swapPicture };
 const STORED_SWITCH = "rechenuebungen-bilder";
-// A comma between digits: the programs read a full stop only.
-const DECIMAL_COMMA = /\d+,\d+/;
 
 const element = (id) => document.getElementById(id);
 const transcript = element("transcript");
@@ -681,9 +699,25 @@ const pictureSwitch = element("show-pictures");
 const program = () => document.querySelector("nav a[aria-current]")?.dataset.program;
 const lines = () => [...transcript.children].map((line) => line.textContent);
 
+const TAB_HINT = "Tab steht jetzt in der Zeile. Esc und dann Tab verlässt das Feld.";
+
+// The hints on the line being typed: a decimal where the program reads another kind of number,
+// in what was typed at the prompts or is in the field; a tab typed; the closing pause.
 function showHint(name, shown) {
-    const comma = name === "rechteck" && [...shown, field.value].join("\n").match(DECIMAL_COMMA);
-    const text = comma ? `Kommazahlen mit Punkt: ${comma[0].replace(",", ".")}` : "";
+    const open = openLine.textContent;
+    const typed = [...typedAtPrompts(name, [...shown, open]), field.value].join("\n");
+    const decimal = name === "rechteck";
+    const slip = typed.match(decimal ? /\d+,\d+/ : /([+-]?\d+)[.,]\d/);
+    const text = [
+        slip &&
+            (decimal
+                ? `Kommazahlen mit Punkt: ${slip[0].replace(",", ".")}`
+                : `Nur ganze Zahlen: ${slip[1]}`),
+        field.value.includes("\t") && TAB_HINT,
+        open.startsWith(CLOSING) && !field.readOnly && "Zum Beenden Enter drücken.",
+    ]
+        .filter(Boolean)
+        .join("\n");
     if (hint.textContent !== text) {
         hint.textContent = text;
     }
@@ -735,10 +769,9 @@ pictureSwitch.addEventListener("change", () => {
     aid.hidden = !pictureSwitch.checked || aid.childElementCount === 0;
 });
 field.addEventListener("input", () => showHint(program(), lines()));
-new MutationObserver(follow).observe(transcript, { childList: true });
-new MutationObserver(follow).observe(openLine, {
-    childList: true,
-    characterData: true,
-    subtree: true,
-});
+// The console followed: its lines, and the field, which is read-only once the program has ended.
+const following = new MutationObserver(follow);
+following.observe(transcript, { childList: true });
+following.observe(openLine, { childList: true, characterData: true, subtree: true });
+following.observe(field, { attributeFilter: ["readonly"] });
 follow();

@@ -2,7 +2,7 @@
 // outlines one can see, what is announced, and axe-core's audit.
 import assert from "node:assert/strict";
 import { AXE_PATH } from "./site_server.mjs";
-import { TEXTS, expandTabs, fill } from "./dialogue_texts.mjs";
+import { TEXTS, fill, prompts, results, screenOf } from "./dialogue_texts.mjs";
 import {
     CLOSING,
     PAUSE_HOLD_MS,
@@ -12,7 +12,16 @@ import {
     WECHSEL,
     prompt,
 } from "./fixtures.mjs";
-import { focusedId, open, sleep, type, typeSteps, waitForEnd, waitForScreenText } from "./page.mjs";
+import {
+    focusedId,
+    open,
+    sleep,
+    type,
+    typeSteps,
+    waitForAids,
+    waitForEnd,
+    waitForScreenText,
+} from "./page.mjs";
 
 // The contrast of the focus outline around the focused element (or the console that holds it)
 // with the page's background, as WCAG reckons it.
@@ -62,39 +71,113 @@ async function checkKeyboard({ page, origin }) {
     await waitForScreenText(page, fill("wechsel", swapped, { first: 3, second: 8 }));
 }
 
-// The transcript is a polite log of whole lines, the end is announced once by the status.
-async function checkAnnouncements({ page, origin }) {
-    await open(page, origin, "wechsel");
-    await waitForScreenText(page, prompt("wechsel", 0));
-    const log = await page.$eval("#transcript", (element) => ({
-        role: element.getAttribute("role"),
-        live: element.getAttribute("aria-live"),
-    }));
-    assert.equal(log.role, "log");
-    assert.notEqual(log.live, "assertive");
-    await page.evaluate(() => {
-        window.heard = [];
+// Dialogues whose every line a screen reader is to hear: the keys typed at each prompt, and the
+// program's values or the lines it writes after its prompts.
+const WECHSEL_VALUES = { first: 17, second: 5 };
+const ANNOUNCED = [
+    { program: "wechsel", typed: [["1", "7", "Enter"], ["5", "Enter"]], values: WECHSEL_VALUES },
+    { program: "wechsel", typed: [["1", "7", " ", "5", "Enter"]], values: WECHSEL_VALUES },
+    {
+        program: "teilung",
+        typed: [["1", "7", "Enter"], ["5", "Enter"]],
+        values: { dividend: 17, divisor: 5, quotient: 3, remainder: 2 },
+    },
+    {
+        program: "teilung",
+        typed: [["1", "7", "Enter"], ["0", "Enter"]],
+        written: [TEXTS.programs.teilung.divisionByZero, CLOSING],
+        end: "hat die Aufgabe nicht gerechnet",
+    },
+    {
+        program: "rechteck",
+        typed: [["3", "Enter"], ["4", "Enter"]],
+        values: { area: 12, perimeter: 14, diagonal: 5 },
+    },
+];
+
+// From now on, each text that a region announcing changes gets (a live region, a log or a status,
+// unless set to "off"), by the region's id, in order.
+const listen = (page) =>
+    page.evaluate(() => {
+        window.announced = [];
+        const announcing = (node) => {
+            const region = node.parentElement?.closest("[aria-live], [role=log], [role=status]");
+            return region && region.getAttribute("aria-live") !== "off" ? region : null;
+        };
         new MutationObserver((records) => {
-            for (const record of records) {
-                for (const node of record.addedNodes) {
-                    window.heard.push(node.textContent);
+            for (const { type, target, addedNodes } of records) {
+                for (const node of type === "characterData" ? [target] : addedNodes) {
+                    const region = announcing(node);
+                    if (region && node.textContent.trim()) {
+                        window.announced.push([region.id, node.textContent]);
+                    }
                 }
             }
-        }).observe(document.getElementById("transcript"), { childList: true });
-        window.statusChanges = 0;
-        new MutationObserver(() => window.statusChanges++).observe(
-            document.getElementById("status"),
-            { childList: true, characterData: true, subtree: true },
-        );
+        }).observe(document.body, { childList: true, characterData: true, subtree: true });
     });
-    await type(page, ["1", "7", " ", "5", "Enter"]);
-    await waitForScreenText(page, CLOSING);
-    await type(page, ["Enter"]);
-    await waitForEnd(page);
-    await sleep(PAUSE_HOLD_MS);
-    const heard = await page.evaluate(() => window.heard);
-    assert.deepEqual(heard.map((line) => expandTabs(line).trimEnd()), WECHSEL.screen);
-    assert.equal(await page.evaluate(() => window.statusChanges), 1);
+
+// The region that announces what the program writes: polite, for a screen reader (not hidden from
+// it), the transcript not announced itself and the open line in no region that announces.
+const regions = (page) =>
+    page.evaluate(() => {
+        const spoken = document.getElementById("spoken");
+        const style = getComputedStyle(spoken);
+        const implicit = { log: "polite", status: "polite" }[spoken.getAttribute("role")];
+        return {
+            transcript: document.getElementById("transcript").getAttribute("aria-live"),
+            openLine: document
+                .getElementById("prompt")
+                .closest("[aria-live]:not([aria-live=off]), [role=status], [role=alert]"),
+            spoken: spoken.getAttribute("aria-live") ?? implicit,
+            hidden: Boolean(spoken.closest("[aria-hidden=true], [hidden], [inert]")),
+            shown: style.display !== "none" && style.visibility === "visible",
+        };
+    });
+
+// A screen reader hears each prompt, each line of the result and the closing line once, in order,
+// without what was typed, then the pause's line, and the end once by the status; the field keeps
+// the prompt it answers as its name.
+async function checkAnnouncements({ page, origin }) {
+    for (const { program, typed, values, written, end = "ist fertig" } of ANNOUNCED) {
+        const where = `${program} ${typed.flat().join("")}`;
+        await open(page, origin, program);
+        await waitForScreenText(page, prompt(program, 0));
+        await waitForAids(page);
+        assert.deepEqual(await regions(page), {
+            transcript: "off",
+            openLine: null,
+            spoken: "polite",
+            hidden: false,
+            shown: true,
+        });
+        const [first, ...others] = prompts(program).map((text) => text.trim());
+        const heardFirst = await page.$eval("#spoken", (spoken) => spoken.textContent.trim());
+        assert.equal(heardFirst, first, `${where}: the first prompt`);
+        await listen(page);
+        for (const [index, keys] of typed.entries()) {
+            await waitForScreenText(page, prompt(program, index));
+            const label = await page.$eval("#line", (field) => field.getAttribute("aria-label"));
+            assert.equal(label, prompt(program, index), `${where}: the field's name`);
+            await type(page, keys);
+        }
+        await waitForScreenText(page, CLOSING);
+        await type(page, ["Enter"]);
+        await waitForEnd(page);
+        await sleep(PAUSE_HOLD_MS);
+        const announced = await page.evaluate(() => window.announced);
+        const heard = (region) =>
+            announced
+                .filter(([id]) => id === region)
+                .flatMap(([, text]) => text.split("\n"))
+                .map((line) => line.trim())
+                .filter(Boolean);
+        const lines = written ?? screenOf(results(program, values)).filter(Boolean);
+        assert.deepEqual(heard("spoken"), [...others, ...lines], where);
+        assert.deepEqual(heard("entry-hint"), ["Zum Beenden Enter drücken."], where);
+        assert.deepEqual(heard("status"), [`Das Programm ${program} ${end}.`], where);
+        const ids = [...new Set(announced.map(([id]) => id))].sort();
+        assert.deepEqual(ids, ["entry-hint", "spoken", "status"], `${where}: the regions heard`);
+    }
 }
 
 // axe-core finds nothing at the first prompt, at the closing pause and after the end of each
@@ -129,6 +212,6 @@ async function checkAxe({ page, origin }) {
 
 export const checks = [
     { name: "keyboard alone, the field's name and description", run: checkKeyboard },
-    { name: "whole lines announced politely, the end once", run: checkAnnouncements },
+    { name: "each line the program writes announced once, the end once", run: checkAnnouncements },
     { name: "axe-core at 1280 and 360 px", run: checkAxe },
 ];

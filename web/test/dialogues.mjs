@@ -7,11 +7,14 @@ import {
     DIALOGUES,
     FINAL_END,
     INTERRUPTED,
+    DESKTOP,
     PAUSE_HOLD_MS,
+    PHONE,
     RECHTECK,
     prompt,
 } from "./fixtures.mjs";
 import {
+    entryHint,
     open,
     restartShown,
     screen,
@@ -19,28 +22,83 @@ import {
     statusText,
     type,
     typeSteps,
+    waitForAids,
     waitForEnd,
     waitForScreenText,
 } from "./page.mjs";
 
-// The closing pause keeps waiting through time and keys without Enter; Enter ends it, and an
-// Enter more leaves the result where it is.
+// The line beside the field at the closing pause.
+const PAUSE_LINE = "Zum Beenden Enter drücken.";
+
+// The closing pause keeps waiting through time and keys without Enter, with the line beside the
+// field that says to press Enter, and no other hint; Enter ends it and the line, and an Enter more
+// leaves the result where it is.
 async function checkPause(page, dialogue) {
+    await waitForAids(page);
     await sleep(PAUSE_HOLD_MS);
     await type(page, ["x"]);
     await sleep(PAUSE_HOLD_MS);
     assert.equal(await restartShown(page), false, "the pause ended without Enter");
     assert.match(await statusText(page), /läuft/);
+    assert.deepEqual(await entryHint(page), { lines: [PAUSE_LINE], beside: true }, "at the pause");
     await type(page, ["Enter"]);
     await waitForEnd(page);
-    assert.match(await statusText(page), /ist beendet\.$/);
+    const ended = `Das Programm ${dialogue.program} ist fertig.`;
+    assert.equal(await statusText(page), ended);
+    assert.deepEqual((await entryHint(page)).lines, [], "a hint after the end");
     const expected = [...dialogue.screen];
     expected[expected.length - 1] += "x";
     assert.deepEqual(await screen(page), expected);
     await type(page, ["Enter", "Enter"]);
     await sleep(PAUSE_HOLD_MS);
     assert.deepEqual(await screen(page), expected, "an Enter after the end changed the screen");
-    assert.match(await statusText(page), /ist beendet\.$/);
+    assert.equal(await statusText(page), ended);
+}
+
+// How a run ends, each way it can: the keys typed at each prompt, those that end it, the words of
+// the status after it, and whether the closing pause came before (with its line beside the field).
+const ENDS = [
+    { program: "rechteck", typed: [["3", "Enter"], ["4", "Enter"]], end: ["Control+KeyD"] },
+    { program: "teilung", typed: [["1", "7", "Enter"], ["0", "Enter"]], refused: true },
+    { program: "teilung", typed: [["a", "Enter"]], end: ["x", "Enter"], refused: true },
+    {
+        program: "wechsel",
+        typed: [["3", "Enter"], ["8", "Enter"]],
+        end: ["Control+KeyC"],
+        stopped: true,
+    },
+    { program: "wechsel", typed: [["4", "Control+KeyC"]], stopped: true, noPause: true },
+];
+
+// After the end the status tells in a learner's words how the run ended, without an exit status,
+// and the pause's line is gone, on a desktop and on a small phone.
+async function checkEnds({ page, origin }) {
+    for (const viewport of [DESKTOP, { ...PHONE, width: 320, height: 568 }]) {
+        await page.setViewport(viewport);
+        for (const { program, typed, end = ["Enter"], refused, stopped, noPause } of ENDS) {
+            const where = `${program} ${typed.flat().join("")} at ${viewport.width} px`;
+            await open(page, origin, program);
+            await waitForAids(page);
+            for (const [index, keys] of typed.entries()) {
+                await waitForScreenText(page, prompt(program, index));
+                await type(page, keys);
+            }
+            if (!noPause) {
+                await waitForScreenText(page, CLOSING);
+                const atPause = await entryHint(page);
+                assert.deepEqual(atPause, { lines: [PAUSE_LINE], beside: true }, where);
+                await type(page, end);
+            }
+            await waitForEnd(page);
+            const words = stopped
+                ? "wurde abgebrochen"
+                : refused
+                  ? "hat die Aufgabe nicht gerechnet"
+                  : "ist fertig";
+            assert.equal(await statusText(page), `Das Programm ${program} ${words}.`, where);
+            assert.deepEqual((await entryHint(page)).lines, [], `${where}: a hint after the end`);
+        }
+    }
 }
 
 async function runDialogue(page, origin, dialogue) {
@@ -74,6 +132,7 @@ export const checks = [
             await screenshot(dialogue.name);
         },
     })),
+    { name: "the end in a learner's words, the pause's line until then", run: checkEnds },
     {
         // Restart runs the program afresh on a cleared console.
         name: "restart",
@@ -105,7 +164,7 @@ export const checks = [
             await type(page, ["4", "Control+KeyC"]);
             await waitForEnd(page);
             assert.deepEqual(await screen(page), INTERRUPTED);
-            assert.match(await statusText(page), /beendet \(Status 130\)/);
+            assert.equal(await statusText(page), "Das Programm wechsel wurde abgebrochen.");
         },
     },
     {

@@ -1,12 +1,23 @@
 // The console's input field: what editing leaves in it is what the program reads, pasted lines,
 // a long entry, the Tab key, a fresh field for each exercise and the drawn mark of code 26.
 import assert from "node:assert/strict";
-import { CLOSING, PHONE, RECHTECK, TEILUNG, WECHSEL, prompt } from "./fixtures.mjs";
 import {
+    CLOSING,
+    INTERRUPTED,
+    PHONE,
+    RECHTECK,
+    TEILUNG,
+    WECHSEL,
+    WECHSEL_CTRL_D,
+    prompt,
+} from "./fixtures.mjs";
+import {
+    entryHint,
     fieldValue,
     focusedId,
     open,
     screen,
+    statusText,
     type,
     waitForAids,
     waitForEnd,
@@ -138,15 +149,24 @@ async function checkLongEntry({ page, origin }) {
     }
 }
 
-// A tab typed between two numbers separates them, as at a console, and the focus stays; the help
-// names the way out, Escape then Tab, which leads on past the pictures' switch to the disclosure of
-// the console keys and, once it is open, to every console key.
+const TAB_HINT = "Tab steht jetzt in der Zeile. Esc und dann Tab verlässt das Feld.";
+
+// A tab typed between two numbers separates them, as at a console, and the focus stays; the hint
+// beside the field names the way out while a tab is in the line, with the console keys' help
+// closed, and so does the help, Escape then Tab, which leads on past the pictures' switch to the
+// disclosure of the console keys and, once it is open, to every console key.
 async function checkTabKey({ page, origin }) {
     await open(page, origin, "wechsel");
     await waitForScreenText(page, prompt("wechsel", 0));
+    await waitForAids(page);
+    await type(page, ["1", "7", "Tab"]);
+    assert.deepEqual(await entryHint(page), { lines: [TAB_HINT], beside: true });
+    assert.equal(await page.$eval(".console-keys", (keys) => keys.open), false);
+    await type(page, ["Control+KeyU"]);
+    assert.deepEqual((await entryHint(page)).lines, [], "the hint after Ctrl-U");
     await type(page, ["1", "7", "Tab", "5", "Enter"]);
     await waitForScreenText(page, CLOSING);
-    await waitForAids(page);
+    assert.ok(!(await entryHint(page)).lines.includes(TAB_HINT), "the hint after the line");
     assert.equal(await focusedId(page), "line");
     const lines = await screen(page);
     assert.equal(lines[0], screenOf(prompts("wechsel")[0], "17\t5")[0]);
@@ -172,7 +192,55 @@ async function checkTabKey({ page, origin }) {
     ]);
 }
 
+// With Caps Lock on, a control key comes as a capital letter with Ctrl and without Shift: each
+// console command acts as with a small one.
+async function checkCapsLock({ page, origin }) {
+    const press = (letter) =>
+        page.$eval(
+            "#line",
+            (field, key) =>
+                field.dispatchEvent(
+                    new KeyboardEvent("keydown", {
+                        key,
+                        code: `Key${key}`,
+                        ctrlKey: true,
+                        bubbles: true,
+                        cancelable: true,
+                    }),
+                ),
+            letter,
+        );
+    // Each letter: what is typed before it, and what the command does.
+    const commands = {
+        D: {
+            typed: [],
+            acted: async () => {
+                await waitForScreenText(page, CLOSING);
+                assert.deepEqual(await screen(page), WECHSEL_CTRL_D.screen);
+            },
+        },
+        C: {
+            typed: ["4"],
+            acted: async () => {
+                await waitForEnd(page);
+                assert.deepEqual(await screen(page), INTERRUPTED);
+                assert.match(await statusText(page), /abgebrochen/);
+            },
+        },
+        Z: { typed: ["4"], acted: async () => assert.equal(await fieldValue(page), "4\u241a") },
+        U: { typed: ["4"], acted: async () => assert.equal(await fieldValue(page), "") },
+    };
+    for (const [letter, { typed, acted }] of Object.entries(commands)) {
+        await open(page, origin, "wechsel");
+        await waitForScreenText(page, prompt("wechsel", 0));
+        await type(page, typed);
+        await press(letter);
+        await acted();
+    }
+}
+
 export const checks = [
+    { name: "Ctrl keys with Caps Lock", run: checkCapsLock },
     { name: "a new start empties the field", run: checkFreshField },
     { name: "the mark for code 26 is drawn", run: checkCode26Mark },
     { name: "what the field shows after editing is read", run: checkEditing },

@@ -83,7 +83,7 @@ async function checkPhone({ page, origin, screenshot }) {
     await typeByPhone(page, ["4", "Control+KeyC"]);
     await waitForEnd(page);
     assert.deepEqual(await screen(page), INTERRUPTED);
-    assert.match(await statusText(page), /Status 130/);
+    assert.match(await statusText(page), /wurde abgebrochen/);
 }
 
 // A run of each program as a learner types it, with the values of its result.

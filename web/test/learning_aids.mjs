@@ -7,6 +7,7 @@ import { AXE_PATH } from "./site_server.mjs";
 import { TEXTS, prompts, results, screenOf } from "./dialogue_texts.mjs";
 import { CLOSING, PHONE, prompt } from "./fixtures.mjs";
 import {
+    entryHint,
     focusedId,
     open,
     screen,
@@ -82,7 +83,7 @@ const CASES = [
         program: "rechteck",
         lines: ["abc"],
         values: { area: 0, perimeter: 0, diagonal: 0 },
-        words: ["Bei der Länge stand keine Zahl", "= 0"],
+        words: ["Für die Länge hat das Programm keine Zahl gelesen: Dort stand „abc“.", "= 0"],
         draws: { picture: false },
     },
     {
@@ -131,7 +132,8 @@ const CASES = [
         program: "teilung",
         lines: ["abc"],
         refusal: "teilung: keine Zahl gelesen, Division durch 0 ist nicht definiert",
-        words: ["keine Zahl gelesen", "zum Beispiel 17 und 5"],
+        words: ["Für die erste Zahl hat das Programm keine Zahl gelesen", "zum Beispiel 17 und 5"],
+        absent: ["Für die zweite Zahl"],
         draws: { picture: false },
     },
     {
@@ -152,7 +154,8 @@ const CASES = [
         program: "wechsel",
         lines: ["abc"],
         values: { first: 0, second: 0 },
-        words: ["Bei der 1. Zahl stand keine Zahl", "Nachher: 1. Zahl 0, 2. Zahl 0"],
+        words: ["Für die 1. Zahl hat das Programm keine Zahl", "Nachher: 1. Zahl 0, 2. Zahl 0"],
+        absent: ["Für die 2. Zahl"],
         draws: { picture: true, after: ["0", "0"] },
     },
 ];
@@ -285,6 +288,9 @@ async function checkPictures({ page, origin }) {
         for (const words of entry.words) {
             assert.ok(drawn.words.includes(words), `${where}: no "${words}" in ${drawn.words}`);
         }
+        for (const words of entry.absent ?? []) {
+            assert.ok(!drawn.words.includes(words), `${where}: "${words}" in ${drawn.words}`);
+        }
         checkDrawing(drawn, entry, where);
         assert.equal(drawn.focusable, 0, `${where}: the picture takes the focus`);
         assert.deepEqual(await lowContrasts(page), [], `${where}: contrast`);
@@ -299,27 +305,119 @@ async function checkMotion({ page, origin }) {
     assert.ok(moving > 0, "nothing moves");
 }
 
-// A comma between digits typed for rechteck gets the hint while it is typed and after it was
-// sent; the program reads the line as typed (3, then a read that fails at the comma).
-async function checkCommaHint({ page, origin }) {
-    await open(page, origin, "rechteck");
-    await waitForScreenText(page, prompt("rechteck", 0));
+// The sentences on the slips, each program's every way to leave a number unread: the keys typed
+// at each prompt that stands, and the sentences, in order, that name the number not read, or what
+// the program took of a decimal; none where it read every number.
+const unread = (name, why, first = false) =>
+    `Für ${name} hat das Programm keine Zahl gelesen: ${why}` +
+    (first ? " Danach hat es nichts mehr gelesen." : "");
+const stood = (text, large = false) =>
+    `Dort stand „${text}“${large ? ", zu groß für das Programm" : ""}.`;
+const ENDED = "Dort war die Eingabe zu Ende.";
+const wholeOf = (typed, taken) =>
+    `Von „${typed}“ hat das Programm nur ${taken} gelesen: Es liest nur ganze Zahlen.`;
+const FIRST = true;
+const SLIPS = [
+    ["teilung", ["abc"], [unread("die erste Zahl", stood("abc"), FIRST)]],
+    ["teilung", ["17", "abc"], [unread("die zweite Zahl", stood("abc"))]],
+    ["teilung", [["Control+KeyD"]], [unread("die erste Zahl", ENDED, FIRST)]],
+    ["teilung", ["17", ["Control+KeyZ", "Enter"]], [unread("die zweite Zahl", ENDED)]],
+    ["teilung", [["1", "7", "Control+KeyZ", "Enter"]], [unread("die zweite Zahl", ENDED)]],
+    ["teilung", ["17", ["Control+KeyD"]], []],
+    ["teilung", ["2147483648"], [unread("die erste Zahl", stood("2147483648", true), FIRST)]],
+    ["teilung", ["17.5"], [wholeOf("17.5", 17), unread("die zweite Zahl", stood(".5"))]],
+    ["teilung", ["17", "5.5"], [wholeOf("5.5", 5)]],
+    ["teilung", ["17", "5,5"], [wholeOf("5,5", 5)]],
+    ["teilung", ["17 5"], []],
+    ["wechsel", ["-1.5"], [wholeOf("-1.5", -1), unread("die 2. Zahl", stood(".5"))]],
+    ["wechsel", ["3", "a"], [unread("die 2. Zahl", stood("a"))]],
+    ["wechsel", ["1e5"], [unread("die 2. Zahl", stood("e5"))]],
+    ["wechsel", [["Control+KeyD"]], [unread("die 1. Zahl", ENDED, FIRST)]],
+    ["wechsel", ["-2147483649"], [unread("die 1. Zahl", stood("-2147483649", true), FIRST)]],
+    ["wechsel", ["-2147483648", "2147483647"], []],
+    ["rechteck", ["abc"], [unread("die Länge", stood("abc"), FIRST)]],
+    ["rechteck", ["3", "abc"], [unread("die Breite", stood("abc"))]],
+    ["rechteck", ["3e"], [unread("die Länge", stood("3e"), FIRST)]],
+    ["rechteck", [["Control+KeyZ", "Enter"]], [unread("die Länge", ENDED, FIRST)]],
+    [
+        "rechteck",
+        ["3,5"],
+        [
+            "Von „3,5“ hat das Programm nur 3 gelesen: Es liest Kommazahlen nur mit Punkt.",
+            unread("die Breite", stood(",5")),
+        ],
+    ],
+    ["rechteck", ["2.5", "1e1"], []],
+];
+
+// Types each entry (a line, then Enter, or keys) once its prompt stands.
+async function typeEntries(page, origin, program, entries) {
+    await open(page, origin, program);
     await waitForAids(page);
-    const hint = () => page.$eval("#entry-hint", (element) => element.textContent);
-    await type(page, ["2", ",", "5"]);
-    assert.equal(await hint(), "Kommazahlen mit Punkt: 2.5");
-    await type(page, ["Control+KeyU", "3", ",", "5", "Enter"]);
+    for (const [index, entry] of entries.entries()) {
+        await waitForScreenText(page, prompt(program, index));
+        await type(page, typeof entry === "string" ? [...entry, "Enter"] : entry);
+    }
     await waitForScreenText(page, CLOSING);
-    assert.equal(await hint(), "Kommazahlen mit Punkt: 3.5");
-    const [first, second] = prompts("rechteck");
-    const values = { area: 0, perimeter: 6, diagonal: 3 };
-    assert.deepEqual(await screen(page), screenOf(first, "3,5\n", second, results("rechteck", values)));
-    assert.match((await readAid(page)).words, /Komma/);
-    await open(page, origin, "teilung");
-    await waitForScreenText(page, prompt("teilung", 0));
-    await waitForAids(page);
-    await type(page, ["3", ",", "5"]);
-    assert.equal(await hint(), "", "a hint for teilung");
+}
+
+async function checkSlips({ page, origin }) {
+    for (const [program, entries, expected] of SLIPS) {
+        await typeEntries(page, origin, program, entries);
+        const told = await page.evaluate(() =>
+            [...document.querySelectorAll("#result-aid > p")]
+                .map(({ textContent }) => textContent)
+                .filter((text) => /gelesen/.test(text)),
+        );
+        assert.deepEqual(told, expected, `${program} ${JSON.stringify(entries)}`);
+    }
+}
+
+const hintLines = async (page) => (await entryHint(page)).lines;
+
+// A decimal typed where the program reads another kind of number gets a hint while it is typed
+// and after it was sent, beside the field; a line without one gets none, before and after it was
+// sent. The program reads the lines as typed.
+const DECIMAL_HINTS = {
+    rechteck: { slips: [["2,5", "Kommazahlen mit Punkt: 2.5"]], none: ["2.5", "1e5", "-3", "3 4"] },
+    teilung: {
+        slips: [
+            ["5.5", "Nur ganze Zahlen: 5"],
+            ["5,5", "Nur ganze Zahlen: 5"],
+            ["-1.5", "Nur ganze Zahlen: -1"],
+        ],
+        none: ["17", "-17", "17 5", "5."],
+    },
+};
+DECIMAL_HINTS.wechsel = DECIMAL_HINTS.teilung;
+
+async function checkDecimalHints({ page, origin }) {
+    for (const [program, { slips, none }] of Object.entries(DECIMAL_HINTS)) {
+        await open(page, origin, program);
+        await waitForScreenText(page, prompt(program, 0));
+        await waitForAids(page);
+        for (const [typed, hint] of slips) {
+            await type(page, [...typed]);
+            assert.deepEqual(await entryHint(page), { lines: [hint], beside: true }, typed);
+            await type(page, ["Control+KeyU"]);
+        }
+        for (const typed of none) {
+            await type(page, [...typed]);
+            assert.deepEqual(await hintLines(page), [], `${program}: a hint for ${typed}`);
+            await type(page, ["Control+KeyU"]);
+        }
+        await type(page, ["3", "Enter"]);
+        await waitForScreenText(page, prompt(program, 1));
+        assert.deepEqual(await hintLines(page), [], `${program}: a hint after 3`);
+        const [typed, hint] = slips[0];
+        await type(page, [...typed, "Enter"]);
+        await waitForScreenText(page, CLOSING);
+        assert.deepEqual(await hintLines(page), [hint, "Zum Beenden Enter drücken."], program);
+        const lines = await screen(page);
+        assert.equal(lines[1], screenOf(prompts(program)[1], typed)[0], `${program}: as typed`);
+    }
+    const swapped = (await screen(page)).join("\n");
+    assert.match(swapped, /Die 1\. Zahl lautet 3, die zweite Zahl lautet 5/, "wechsel: as read");
 }
 
 const keysDisabled = (page) =>
@@ -413,7 +511,8 @@ async function checkDarkAndStill({ page, origin }) {
 export const checks = [
     { name: "a picture of each result agrees with the transcript", run: checkPictures },
     { name: "the exchange moves where motion is welcome", run: checkMotion },
-    { name: "a decimal comma typed for rechteck gets a hint", run: checkCommaHint },
+    { name: "the slips named: the number not read, what was read of a decimal", run: checkSlips },
+    { name: "a decimal typed for another kind of number gets a hint", run: checkDecimalHints },
     { name: "after the end: the focus on restart, the keys disabled", run: checkEnd },
     { name: "390 px: 16 px console text, 44 px targets", run: checkPhoneSizes },
     { name: "the switch turns the pictures off, remembered", run: checkSwitch },

@@ -42,6 +42,20 @@ export async function type(page, keys) {
 }
 
 export const statusText = (page) => page.$eval("#status", (element) => element.textContent);
+
+// The page's hint on the line being typed, as a learner sees it: its lines, none while it is not
+// shown, and whether it stands right under the console's field and in view.
+export const entryHint = (page) =>
+    page.evaluate(() => {
+        const hint = document.getElementById("entry-hint");
+        const box = hint.getBoundingClientRect();
+        const field = document.getElementById("line").getBoundingClientRect();
+        const gap = box.top - field.bottom;
+        return {
+            lines: box.height > 0 ? hint.textContent.split("\n") : [],
+            beside: gap >= 0 && gap < 2 * field.height && box.bottom <= innerHeight,
+        };
+    });
 export const restartShown = (page) => page.$eval("#restart", (element) => !element.hidden);
 export const fieldValue = (page) => page.$eval("#line", (field) => field.value);
 export const focusedId = (page) => page.evaluate(() => document.activeElement.id);

@@ -86,7 +86,7 @@ async function runDialogue(page, program) {
     const status = await page.evaluate(
         () => window.sco.document.getElementById("status").textContent,
     );
-    assert.equal(status, `Das Programm ${program} ist beendet.`);
+    assert.equal(status, `Das Programm ${program} ist fertig.`);
 }
 
 const calls = (page) => page.evaluate(() => window.calls);
