@@ -68,7 +68,8 @@ const readPicture = (page) =>
         const screenBox = (element) => {
             const { x, y, width, height } = element.getBBox();
             const { a, d, e, f } = element.getScreenCTM();
-            return { left: e + a * x, top: f + d * y, right: e + a * (x + width), bottom: f + d * (y + height) };
+            const [left, top] = [e + a * x, f + d * y];
+            return { left, top, right: left + a * width, bottom: top + d * height };
         };
         const all = (selector) => [...picture.querySelectorAll(selector)];
         const numbers = (element) => element.getAttribute("d").match(/-?[\d.]+/g).map(Number);
@@ -124,12 +125,13 @@ const value = (side) => Number(side.text.slice(4));
 // The label under the outline names the side drawn across, the one left of it the side drawn
 // down; drawn to scale, their lengths are as the numbers, or else the longer is across.
 function checkSides({ sides, outline, units, texts }, where) {
-    const bottom = outline.y + outline.height;
+    const [right, bottom] = [outline.x + outline.width, outline.y + outline.height];
     const across = sides.filter(
-        (side) => side.y >= bottom && side.x < outline.x + outline.width && side.x + side.width > outline.x,
+        (side) => side.y >= bottom && side.x < right && side.x + side.width > outline.x,
     );
     const down = sides.filter(
-        (side) => side.x + side.width <= outline.x && side.y < bottom && side.y + side.height > outline.y,
+        (side) =>
+            side.x + side.width <= outline.x && side.y < bottom && side.y + side.height > outline.y,
     );
     assert.equal(across.length, 1, `${where}: no label under the side across`);
     assert.equal(down.length, 1, `${where}: no label by the side down`);
@@ -145,13 +147,14 @@ function checkSides({ sides, outline, units, texts }, where) {
         const inside =
             unit.x >= outline.x - 1e-6 &&
             unit.y >= outline.y - 1e-6 &&
-            unit.x + unit.width <= outline.x + outline.width + 1e-6 &&
+            unit.x + unit.width <= right + 1e-6 &&
             unit.y + unit.height <= bottom + 1e-6;
         assert.ok(inside, `${where}: a unit square outside the outline`);
     }
     const covered = units.reduce((sum, unit) => sum + unit.width * unit.height, 0);
     const area = outline.width * outline.height;
-    assert.ok(units.length === 0 || close(covered, area), `${where}: the unit squares not the area`);
+    const all = units.length === 0 || close(covered, area);
+    assert.ok(all, `${where}: the unit squares not the area`);
 }
 
 // The jumps and the remainder at one scale, and the whole line too unless it says it is not.
@@ -180,9 +183,20 @@ function checkDrawing(drawn, [program, ...lines], where) {
     }
 }
 
+// A picture drawn while the switch hides it fits once it is shown.
+async function checkHiddenFit(page, origin) {
+    const entry = { program: "rechteck", lines: ["0.1", "0.2"] };
+    await runCase(page, origin, entry);
+    await page.click("#show-pictures");
+    await runCase(page, origin, entry);
+    await page.click("#show-pictures");
+    checkFit(await readPicture(page), "drawn hidden");
+}
+
 // Each result at each width: at once where the page is resized, run again where an engine shows a
 // narrow viewport in a frame of its own.
 async function checkBounds({ page, origin }) {
+    await checkHiddenFit(page, origin);
     for (const entry of CASES) {
         const [program, ...lines] = entry;
         const where = entry.join(" ");
