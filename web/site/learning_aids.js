@@ -46,10 +46,11 @@ function label(x, y, content, className = "", anchor = "middle", room = WIDTH - 
 }
 
 // A centred text of a picture as wide as the rectangles' and divisions', moved in from its edges
-// where it would stand out.
-function centred(x, y, content, className) {
+// where it would stand out; beside x where side is 1 (right) or -1 (left).
+function centred(x, y, content, className, side = 0) {
     const half = Math.min(textWidth(content), WIDTH - 8) / 2;
-    return label(Math.min(Math.max(x, half + 4), WIDTH - 4 - half), y, content, className);
+    const at = x + side * (half + 4);
+    return label(Math.min(Math.max(at, half + 4), WIDTH - 4 - half), y, content, className);
 }
 
 const NOT_TO_SCALE = "nicht maßstäblich";
@@ -485,13 +486,19 @@ function numberLine(result) {
         svg("line", { x1: x, y1: y - 7, x2: x, y2: y + 7, class: "aid-tick" }),
         centred(x, y + 24 + row * 20, text),
     ];
-    const restMiddle = (scale.jumpsEnd + scale.end) / 2;
     const parts = [
         ...equationLabels(equations(result)),
         svg("line", { x1: 12, y1: y, x2: WIDTH - 12, y2: y, class: "aid-number-line" }),
         ...jumps(result, scale, y),
         svg("line", { x1: scale.jumpsEnd, y1: y, x2: scale.end, y2: y, class: "aid-rest-line" }),
-        centred(restMiddle, y - 12, `Rest ${result.remainder}`, "aid-rest-label"),
+        // Beside the remainder's start, away from the jumps.
+        centred(
+            scale.jumpsEnd,
+            y - 12,
+            `Rest ${result.remainder}`,
+            "aid-rest-label",
+            Math.sign(scale.end - scale.zero),
+        ),
         ...tick(scale.zero, "0"),
         ...tick(scale.end, result.dividend),
         ...(result.quotient === "0" ? [] : tick(scale.jumpsEnd, product(result), 1)),
