@@ -1,9 +1,9 @@
 // The pictures fit every result the programs write: a table of results from both ends of each
 // program's numbers, each picture at a phone's widths and a projector's, every text of it inside
-// the picture and apart from the others, the exchange's numbers inside their boxes. And the
-// drawing says what its texts say: the rectangle's labels by the sides they name, its unit
-// squares inside its outline, the number line at one scale or marked as not to scale, its lines
-// at 3:1 contrast.
+// the picture and apart from the others, the exchange's numbers inside their boxes, and where no
+// picture can show a result, the sentences within the page's width. And the drawing says what its
+// texts say: the rectangle's labels by the sides they name, its unit squares inside its outline,
+// the number line at one scale or marked as not to scale, its lines at 3:1 contrast.
 import assert from "node:assert/strict";
 import { lowContrasts, runCase } from "./learning_aids.mjs";
 
@@ -49,16 +49,30 @@ const CASES = [
     ["wechsel", "2147483647", "-2147483648"],
     ["wechsel", "-2147483648", "-2147483648"],
 ];
+// Results no picture can show: sentences in its place, within the page's width.
+const SENTENCES = [
+    ["rechteck", "-3.4e38", "-3.4e38"],
+    ["rechteck", "-1e-40", "1e-40"],
+    ["rechteck", "1e39", "0"],
+    ["teilung", "-2147483648", "-1"],
+];
 
 // The picture as it stands: the boxes of its texts on the screen, and in the picture's own units
-// the parts whose places the checks compare.
+// the parts whose places the checks compare; or where there is none, the sentences' boxes.
 const readPicture = (page) =>
-    page.evaluate(async () => {
+    page.evaluate(async (slack) => {
         const aid = document.getElementById("result-aid");
         await Promise.all(aid.getAnimations({ subtree: true }).map((moving) => moving.finished));
         const picture = aid.querySelector("svg");
         if (!picture) {
-            return null;
+            const { left, right } = aid.getBoundingClientRect();
+            const wide = [...aid.children].filter(
+                (sentence) =>
+                    sentence.scrollWidth > sentence.clientWidth ||
+                    sentence.getBoundingClientRect().right > right + slack ||
+                    sentence.getBoundingClientRect().left < left - slack,
+            );
+            return { sentences: aid.childElementCount, wide: wide.length };
         }
         const ownBox = (element) => {
             const { x, y, width, height } = element.getBBox();
@@ -95,7 +109,7 @@ const readPicture = (page) =>
             // As written: an SVG length is a float, too coarse for a remainder of 1 in 2^31.
             rest: rest && Math.abs(rest.getAttribute("x2") - rest.getAttribute("x1")),
         };
-    });
+    }, SLACK);
 
 const overlap = (a, b) =>
     Math.min(a.right, b.right) - Math.max(a.left, b.left) > SLACK &&
@@ -197,7 +211,7 @@ async function checkHiddenFit(page, origin) {
 // narrow viewport in a frame of its own.
 async function checkBounds({ page, origin }) {
     await checkHiddenFit(page, origin);
-    for (const entry of CASES) {
+    for (const entry of [...CASES, ...SENTENCES]) {
         const [program, ...lines] = entry;
         const where = entry.join(" ");
         await runCase(page, origin, { program, lines });
@@ -213,9 +227,14 @@ async function checkBounds({ page, origin }) {
                 await runCase(page, origin, { program, lines });
             }
             const drawn = await readPicture(page);
-            assert.ok(drawn, `${where}: no picture`);
-            checkFit(drawn, `${where} at ${width} px`);
-            checkDrawing(drawn, entry, `${where} at ${width} px`);
+            const at = `${where} at ${width} px`;
+            if (SENTENCES.includes(entry)) {
+                assert.deepEqual([drawn.sentences > 0, drawn.wide], [true, 0], `${at}: sentences`);
+            } else {
+                assert.ok(drawn.texts, `${at}: no picture`);
+                checkFit(drawn, at);
+                checkDrawing(drawn, entry, at);
+            }
         }
         assert.deepEqual(await lowContrasts(page), [], `${where}: contrast`);
     }
