@@ -24,8 +24,37 @@ function svg(name, attributes = {}, content = "") {
     return element;
 }
 
-const label = (x, y, content, className = "", anchor = "middle") =>
-    svg("text", { x, y, class: `aid-text ${className}`.trim(), "text-anchor": anchor }, content);
+// How wide a text is drawn, measured in the pictures' font (which differs between systems and
+// engines) and a little wider, for an engine that lays the glyphs out wider than it measures them.
+const ruler = document.createElement("canvas").getContext("2d");
+
+function textWidth(content, size = 15) {
+    ruler.font = `${size > 15 ? "bold " : ""}${size}px ${getComputedStyle(aid).fontFamily}`;
+    return ruler.measureText(content).width * 1.05;
+}
+
+// A text of a picture, drawn smaller where it is wider than room: so it is never cut, and the
+// number in it stays whole.
+function label(x, y, content, className = "", anchor = "middle", room = WIDTH - 8) {
+    const attributes = { x, y, class: `aid-text ${className}`.trim(), "text-anchor": anchor };
+    const text = svg("text", attributes, content);
+    const size = /equation|content/.test(className) ? 20 : 15;
+    const width = textWidth(content, size);
+    if (width > room) {
+        text.style.fontSize = `${(size * room) / width}px`;
+    }
+    return text;
+}
+
+// A centred text of a picture as wide as the rectangles' and divisions', moved in from its edges
+// where it would stand out; beside x where side is 1 (right) or -1 (left).
+function centred(x, y, content, className, side = 0) {
+    const half = Math.min(textWidth(content), WIDTH - 8) / 2;
+    const at = x + side * (half + 4);
+    return label(Math.min(Math.max(at, half + 4), WIDTH - 4 - half), y, content, className);
+}
+
+const NOT_TO_SCALE = "nicht maßstäblich";
 
 let pictures = 0;
 
@@ -115,10 +144,11 @@ const LONGEST_LABEL = 24;
 const UNIT_SQUARES_UP_TO = 20;
 // Beyond this ratio of the sides a drawing to scale would be a line: the long side is broken.
 const LONGEST_RATIO = 40;
-const LEFT = 96;
-const TOP = 20;
-const ROOM = { width: 236, height: 150 };
+const TOP = 24;
+const ROOM_HEIGHT = 150;
 const FORMULA_LINE = 26;
+// The formulas' room, right of their samples.
+const FORMULA_ROOM = WIDTH - 38;
 
 const isZero = (number) => Number(number) === 0;
 const isInfinite = (number) => number.endsWith("INF");
@@ -130,12 +160,12 @@ function sides(entries) {
 }
 
 // Each measure's formula and value, with the sides filled in where they are known and the line
-// stays short.
-function formulas({ area, perimeter, diagonal }, known) {
+// stays short (as sentences) or fits (drawn).
+function formulas({ area, perimeter, diagonal }, known, fits = (line) => line.length <= 44) {
     const [a, b] = (known ?? []).map(bracketed);
     const line = (name, formula, filledIn, value) => {
         const withNumbers = `${name} = ${formula} = ${filledIn} = ${value}`;
-        return known && withNumbers.length <= 44 ? withNumbers : `${name} = ${formula} = ${value}`;
+        return known && fits(withNumbers) ? withNumbers : `${name} = ${formula} = ${value}`;
     };
     return [
         line("Fläche", "a · b", `${a} · ${b}`, area),
@@ -179,7 +209,8 @@ function withoutDrawing(result, known) {
 }
 
 // The three formulas under the drawing, each after a sample of how the drawing shows it.
-function formulaRows(lines, top) {
+function formulaRows(result, known, top) {
+    const lines = formulas(result, known, (line) => textWidth(line) <= FORMULA_ROOM);
     const samples = [
         svg("rect", { x: 8, y: -13, width: 16, height: 16, class: "aid-area" }),
         svg("rect", { x: 8, y: -13, width: 16, height: 16, class: "aid-outline aid-sample" }),
@@ -187,16 +218,16 @@ function formulaRows(lines, top) {
     ];
     return lines.map((text, index) => {
         const row = svg("g", { transform: `translate(0 ${top + index * FORMULA_LINE})` });
-        row.append(samples[index], label(34, 0, text, "aid-formula", "start"));
+        row.append(samples[index], label(34, 0, text, "aid-formula", "start", FORMULA_ROOM));
         return row;
     });
 }
 
-function unitSquares(columns, rows, size) {
+function unitSquares(left, columns, rows, size) {
     const squares = [];
     for (let row = 0; row < rows; row++) {
         for (let column = 0; column < columns; column++) {
-            const at = { x: LEFT + column * size, y: TOP + row * size };
+            const at = { x: left + column * size, y: TOP + row * size };
             squares.push(svg("rect", { ...at, width: size, height: size, class: "aid-unit" }));
         }
     }
@@ -204,62 +235,72 @@ function unitSquares(columns, rows, size) {
 }
 
 // The long side broken in its middle, where a drawing to scale would be too thin to see.
-function breakMark(width, height) {
-    const x = LEFT + width / 2;
+function breakMark(x, height) {
     return svg("path", {
         d: `M${x - 8} ${TOP - 6}l8 ${height + 12}M${x} ${TOP - 6}l8 ${height + 12}`,
         class: "aid-break",
     });
 }
 
+// The drawing's left edge: right of the label of the side drawn down, within limits.
+const leftOf = (down) => Math.min(Math.max(textWidth(down) + 14, 96), 176);
+
+// The label of the side drawn down, left of the drawing and as wide as there is room.
+const downLabel = (left, y, text) => label(left - 10, y, text, "", "end", left - 14);
+
 function rectangleDrawing(result, [a, b]) {
     const aAcross = Math.abs(Number(a)) >= Math.abs(Number(b));
     const [across, down] = aAcross ? [`a = ${a}`, `b = ${b}`] : [`b = ${b}`, `a = ${a}`];
     const [long, short] = (aAcross ? [a, b] : [b, a]).map(Number);
-    const scale = Math.min(ROOM.width / long, ROOM.height / short);
+    const left = leftOf(down);
+    const room = WIDTH - 28 - left;
+    const scale = Math.min(room / long, ROOM_HEIGHT / short);
     const broken = long / short > LONGEST_RATIO;
-    const width = broken ? ROOM.width : long * scale;
-    const height = broken ? ROOM.width / LONGEST_RATIO : short * scale;
+    const width = broken ? room : long * scale;
+    const height = broken ? room / LONGEST_RATIO : short * scale;
     const squares = [long, short].every(
         (side) => Number.isInteger(side) && side <= UNIT_SQUARES_UP_TO,
     );
-    const box = { x: LEFT, y: TOP, width, height };
-    const right = LEFT + width;
-    const formulaTop = TOP + height + 60;
+    const box = { x: left, y: TOP, width, height };
+    const right = left + width;
+    const middle = left + width / 2;
+    const formulaTop = TOP + height + (broken ? 80 : 60);
     const parts = [
-        ...(squares ? unitSquares(long, short, scale) : [svg("rect", { ...box, class: "aid-area" })]),
+        ...(squares
+            ? unitSquares(left, long, short, scale)
+            : [svg("rect", { ...box, class: "aid-area" })]),
         svg("rect", { ...box, class: "aid-outline" }),
-        svg("line", { x1: LEFT, y1: TOP + height, x2: right, y2: TOP, class: "aid-diagonal" }),
+        svg("line", { x1: left, y1: TOP + height, x2: right, y2: TOP, class: "aid-diagonal" }),
         ...(broken
-            ? [
-                  breakMark(width, height),
-                  label(LEFT + width / 2, TOP + height + 44, "nicht maßstäblich"),
-              ]
+            ? [breakMark(middle, height), centred(middle, TOP + height + 44, NOT_TO_SCALE)]
             : []),
-        label(LEFT + width / 2, TOP + height + 24, across),
-        label(LEFT - 10, TOP + height / 2 + 5, down, "", "end"),
+        centred(middle, TOP + height + 24, across),
+        downLabel(left, TOP + height / 2 + 5, down),
         label(
-            LEFT + width / 2 + 8,
+            middle + 8,
             TOP + height / 2 - 8,
             `d = ${result.diagonal}`,
             "aid-on-drawing",
             "start",
+            WIDTH - 12 - middle,
         ),
-        ...formulaRows(formulas(result, [a, b]), formulaTop),
+        ...formulaRows(result, [a, b], formulaTop),
     ];
     return { parts, height: formulaTop + 2 * FORMULA_LINE + 14, squares, broken };
 }
 
 function segmentDrawing(result, [a, b]) {
     const [along, zero] = isZero(a) ? [`b = ${b}`, `a = ${a}`] : [`a = ${a}`, `b = ${b}`];
+    const left = leftOf(zero);
+    const right = WIDTH - 28;
     const y = TOP + 30;
     const formulaTop = y + 64;
     const parts = [
-        svg("line", { x1: LEFT, y1: y, x2: LEFT + ROOM.width, y2: y, class: "aid-outline" }),
-        svg("line", { x1: LEFT, y1: y, x2: LEFT + ROOM.width, y2: y, class: "aid-diagonal" }),
-        label(LEFT + ROOM.width / 2, y + 28, along),
-        label(LEFT - 10, y + 5, zero, "", "end"),
-        ...formulaRows(formulas(result, [a, b]), formulaTop),
+        svg("line", { x1: left, y1: y, x2: right, y2: y, class: "aid-outline" }),
+        svg("line", { x1: left, y1: y, x2: right, y2: y, class: "aid-diagonal" }),
+        centred((left + right) / 2, y + 28, along),
+        downLabel(left, y + 5, zero),
+        ...formulaRows(result, [a, b], formulaTop),
     ];
     return { parts, height: formulaTop + 2 * FORMULA_LINE + 14, segment: true };
 }
@@ -273,7 +314,7 @@ function description(result, [a, b], drawing) {
         );
     }
     const scale = drawing.broken
-        ? "nicht maßstäblich: Die lange Seite ist unterbrochen gezeichnet, so viel länger ist sie"
+        ? `${NOT_TO_SCALE}: Die lange Seite ist unterbrochen gezeichnet, so viel länger ist sie`
         : "im Maßstab gezeichnet";
     const surface = drawing.squares ? "aus Einheitsquadraten, gefüllt" : "gefüllt";
     return (
@@ -325,8 +366,9 @@ function rectanglePicture(result) {
 // The picture of a division with remainder, from the four numbers the program wrote: as many
 // counters as the dividend, in groups of the divisor, the remainder apart as squares of another
 // colour under the groups; where that is too many to count, or a number is negative, a number line
-// with the jumps of the divisor from 0 and the remainder after them, both sides of 0 in sight.
-// A division the program refused gets sentences saying what to type instead.
+// with the jumps of the divisor from 0 and the remainder after them, both sides of 0 in sight:
+// to scale, or where the jumps are too many to draw, some of them and the remainder at one scale,
+// marked as not to scale. A division the program refused gets sentences saying what to type.
 const MOST_COUNTERS = 60;
 const MOST_GROUPS = 12;
 const MOST_JUMPS = 10;
@@ -425,65 +467,68 @@ function countersDescription(result) {
     );
 }
 
-// Where the number line puts 0, the dividend and the end of the jumps.
-function lineScale({ dividend, remainder }) {
-    const negative = dividend.startsWith("-");
-    const [zero, end] = negative ? [320, 60] : [40, 300];
-    const whole = Math.abs(Number(dividend)) || 1;
-    const jumpsEnd = zero + ((end - zero) * (whole - Math.abs(Number(remainder)))) / whole;
-    return { zero, end, jumpsEnd };
+// Where the number line puts 0 and the dividend, and how long a jump is drawn: to scale, or where
+// there are too many jumps to draw, a few of them and the remainder at one scale, with a gap for
+// the others.
+function lineScale({ dividend, divisor, quotient, remainder }) {
+    const [zero, end] = dividend.startsWith("-") ? [320, 60] : [40, 300];
+    const schematic = Math.abs(quotient) > MOST_JUMPS;
+    const drawn = schematic ? 4 : Math.abs(quotient);
+    const jump = (end - zero) / (drawn + Math.abs(remainder / divisor));
+    return { zero, end, jump, drawn, schematic, jumpsEnd: zero + drawn * jump };
 }
 
 function jumpArc(from, to, y) {
     const middle = (from + to) / 2;
-    return svg("path", { d: `M${from} ${y}Q${middle} ${y - 36} ${to} ${y}`, class: "aid-jump" });
+    return svg("path", { d: `M${from} ${y}Q${middle} ${y - 48} ${to} ${y}`, class: "aid-jump" });
 }
 
-// The jumps from 0, each labelled with its length where there is room.
-function jumps({ quotient: count, divisor }, { zero, jumpsEnd }, y) {
+// The jumps from 0, each labelled with its length where the label fits over it.
+function jumps({ divisor }, { zero, jump, drawn, schematic }, y) {
     const size = unsigned(divisor);
-    const all = Math.abs(Number(count));
-    const schematic = all > MOST_JUMPS;
-    const drawn = schematic ? 4 : all;
-    const length = (jumpsEnd - zero) / drawn;
+    const labelled = textWidth(size) < Math.abs(jump) - 4;
     const parts = [];
-    for (let jump = 0; jump < drawn; jump++) {
-        if (!(schematic && jump === 2)) {
-            const from = zero + jump * length;
-            parts.push(jumpArc(from, from + length, y));
-            if (Math.abs(length) >= 28) {
-                parts.push(label(from + length / 2, y - 24, size));
+    for (let index = 0; index < drawn; index++) {
+        if (!(schematic && index === 2)) {
+            const from = zero + index * jump;
+            parts.push(jumpArc(from, from + jump, y));
+            if (labelled) {
+                parts.push(label(from + jump / 2, y - 32, size));
             }
         }
     }
     if (schematic) {
-        parts.push(label(zero + 2.5 * length, y - 8, "…", "aid-equation"));
+        parts.push(label(zero + 2.5 * jump, y - 8, "…", "aid-equation"));
     }
-    return { parts, schematic };
+    return parts;
 }
 
 function numberLine(result) {
     const scale = lineScale(result);
     const y = EQUATIONS_HEIGHT + 64;
-    const { parts: arcs, schematic } = jumps(result, scale, y);
     const tick = (x, text, row = 0) => [
         svg("line", { x1: x, y1: y - 7, x2: x, y2: y + 7, class: "aid-tick" }),
-        label(x, y + 24 + row * 20, text),
+        centred(x, y + 24 + row * 20, text),
     ];
-    const restMiddle = (scale.jumpsEnd + scale.end) / 2;
     const parts = [
         ...equationLabels(equations(result)),
         svg("line", { x1: 12, y1: y, x2: WIDTH - 12, y2: y, class: "aid-number-line" }),
-        ...arcs,
+        ...jumps(result, scale, y),
         svg("line", { x1: scale.jumpsEnd, y1: y, x2: scale.end, y2: y, class: "aid-rest-line" }),
-        label(restMiddle, y - 12, `Rest ${result.remainder}`, "aid-rest-label"),
+        // Beside the remainder's start, away from the jumps.
+        centred(
+            scale.jumpsEnd,
+            y - 12,
+            `Rest ${result.remainder}`,
+            "aid-rest-label",
+            Math.sign(scale.end - scale.zero),
+        ),
         ...tick(scale.zero, "0"),
         ...tick(scale.end, result.dividend),
-        ...(result.quotient === "0"
-            ? []
-            : tick(scale.jumpsEnd, product(result), 1)),
+        ...(result.quotient === "0" ? [] : tick(scale.jumpsEnd, product(result), 1)),
+        ...(scale.schematic ? [centred(WIDTH / 2, y + 64, NOT_TO_SCALE)] : []),
     ];
-    return { parts, height: y + 60, schematic };
+    return { parts, height: y + (scale.schematic ? 80 : 60), schematic: scale.schematic };
 }
 
 function lineDescription(result, schematic) {
@@ -494,7 +539,8 @@ function lineDescription(result, schematic) {
         count === "0"
             ? `Kein Sprung der Länge ${unsigned(result.divisor)} passt hinein; `
             : `Von 0 aus ${count} ${count === "1" ? "Sprung" : "Sprünge"} der Länge ` +
-              `${unsigned(result.divisor)} ${direction}${schematic ? " (nur einige gezeichnet)" : ""}, ` +
+              `${unsigned(result.divisor)} ${direction}` +
+              `${schematic ? ` (nur einige gezeichnet, ${NOT_TO_SCALE})` : ""}, ` +
               `dann `;
     return (
         `Ein Zahlenstrahl mit der 0 und Zahlen auf beiden Seiten. ${jumpsText}` +
@@ -547,7 +593,7 @@ function box(place, row, content, time, index) {
     const element = svg("g", { class: `aid-place aid-${time}`, "data-place": index + 1 });
     element.append(
         svg("rect", { x: place.x, y: row.y, ...BOX, rx: 8, class: "aid-place-box" }),
-        label(place.x + BOX.width / 2, row.y + 31, content, "aid-place-content"),
+        label(place.x + BOX.width / 2, row.y + 31, content, "aid-place-content", "middle", 128),
     );
     return element;
 }

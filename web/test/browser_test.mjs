@@ -17,6 +17,7 @@ import { registerChecks } from "./harness.mjs";
 import { checks as layout } from "./layout.mjs";
 import { checks as learningAids } from "./learning_aids.mjs";
 import { checks as offline } from "./offline.mjs";
+import { checks as pictureBounds } from "./picture_bounds.mjs";
 import { checks as policy } from "./policy.mjs";
 
 const [engineName, siteDirectory, outputDirectory] = argv.slice(2);
@@ -30,6 +31,7 @@ registerChecks({ engineName, siteDirectory, outputDirectory }, [
     ...accessibility,
     ...addressCode,
     ...learningAids,
+    ...pictureBounds,
     ...policy,
     ...offline,
 ]);

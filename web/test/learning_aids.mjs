@@ -164,7 +164,7 @@ const caseOf = (program, typed) =>
     CASES.find((entry) => entry.program === program && entry.lines.join(" ") === typed);
 
 // Types each line once its prompt stands, so that it is echoed on the prompt's line.
-async function runCase(page, origin, { program, lines }) {
+export async function runCase(page, origin, { program, lines }) {
     await open(page, origin, program);
     for (const [index, line] of lines.entries()) {
         await waitForScreenText(page, prompt(program, index));
@@ -240,8 +240,8 @@ function checkDrawing(drawn, { draws }, where) {
 }
 
 // The contrast of each of the picture's lines and shapes with the page's background, and of the
-// lines drawn over the rectangle's surface with it, as WCAG reckons it.
-const lowContrasts = (page) =>
+// lines drawn over the rectangle's surface with it, as WCAG reckons it; the surface by its edge.
+export const lowContrasts = (page) =>
     page.evaluate(() => {
         const channels = (color) => {
             const probe = document.createElement("canvas").getContext("2d");
@@ -265,7 +265,7 @@ const lowContrasts = (page) =>
         const grounds = [page, ...(surface ? [getComputedStyle(surface).fill] : [])];
         const low = [];
         const parts = document.querySelectorAll("#result-aid svg :is(path, line, rect, circle)");
-        for (const part of [...parts].filter((drawn) => !drawn.matches(".aid-area, .aid-break"))) {
+        for (const part of [...parts].filter((drawn) => !drawn.matches(".aid-break"))) {
             const style = getComputedStyle(part);
             const ink = style.stroke === "none" ? style.fill : style.stroke;
             for (const ground of grounds) {
