@@ -16,6 +16,8 @@ set(CMAKE_CXX_COMPILE_OBJECT "<CMAKE_CXX_COMPILER> -nostdinc \
 -isystem /usr/include/wasm32-wasi <DEFINES> <INCLUDES> <FLAGS> -o <OBJECT> -c <SOURCE>")
 # C++ exceptions do not link for WebAssembly with this toolchain.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+# The page downloads the programs on a first visit: the smallest code, which -Oz gives clang.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "Flags of a MinSizeRel build")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -L/usr/lib/wasm32-wasi)
 
 set(CMAKE_FIND_ROOT_PATH /usr/lib/wasm32-wasi /usr/include/wasm32-wasi)
