@@ -51,6 +51,7 @@ function dialog() {
     const title = document.createElement("h2");
     title.id = "address-code-title";
     title.textContent = "QR-Code für die Klasse";
+    title.tabIndex = -1;
     const picture = document.createElement("div");
     picture.className = "code";
     const address = document.createElement("p");
@@ -65,7 +66,9 @@ function dialog() {
     return element;
 }
 
-// Shows the code of the address as it stands now; the focus goes back to opener when it closes.
+// Shows the code of the address as it stands now, with the focus on its title: on the button
+// below, a dialog higher than the window would be scrolled away from its title and its code. The
+// focus goes back to opener when it closes.
 export function showAddressCode(opener) {
     const address = location.href;
     const shown = dialog();
@@ -73,4 +76,5 @@ export function showAddressCode(opener) {
     shown.querySelector(".address").textContent = address;
     shown.addEventListener("close", () => opener.focus(), { once: true });
     shown.showModal();
+    shown.querySelector("h2").focus();
 }

@@ -27,12 +27,14 @@ const programLinks = new Map(
 );
 const modules = new Map();
 let session = null;
-// A learning platform's record of the lesson. A platform shows the page in a frame or in a window
-// it opened, and only there is the lesson's code loaded.
+// A learning platform's record of the lesson of the exercise the page was launched with. A
+// platform shows the page in a frame or in a window it opened, and only there is the lesson's code
+// loaded.
+const launched = chosenProgram();
 const lesson =
     window.parent !== window || window.opener
         ? import("./scorm_session.js")
-              .then(({ startLesson }) => startLesson())
+              .then(({ startLesson }) => startLesson(launched))
               .catch(() => null)
         : Promise.resolve(null);
 
@@ -255,7 +257,7 @@ async function start(name) {
     try {
         const status = await run(current, input);
         if (status === 0) {
-            lesson.then((record) => record?.completed());
+            lesson.then((record) => record?.completed(name));
         }
         finish(current, statusText(name, status));
     } catch (error) {

@@ -1,8 +1,9 @@
-// The page as a SCO of a learning platform: where the platform's SCORM 1.2 API is found, the
-// lesson is begun, marked incomplete, marked completed when a dialogue reaches its end, and
+// The page as a SCO of a learning platform, the lesson of the exercise it was launched with: where
+// the platform's SCORM 1.2 API is found, the page shows that exercise alone, and the lesson is
+// begun, marked incomplete, marked completed when that exercise's dialogue reaches its end, and
 // finished when the page is left. Nothing is graded, so no score is sent. The platform's API may
-// answer "false" or throw: the page's dialogue goes on whatever it does. Without an API, as on any
-// other server, nothing is called.
+// answer "false" or throw: the page's dialogue goes on whatever it does. Without an API, as in a
+// frame of any other site, the page stays as it is and nothing is called.
 
 // A platform may set its API up after the page has started: it is looked for again a while.
 const SEARCH_TRIES = 20;
@@ -45,6 +46,7 @@ function call(api, name, ...values) {
 class Session {
     #api;
     #finished = false;
+    #done = false;
 
     constructor(api) {
         this.#api = api;
@@ -55,14 +57,16 @@ class Session {
         if (call(this.#api, "LMSInitialize", "") !== "true") {
             return false;
         }
-        if (!DONE.has(call(this.#api, "LMSGetValue", "cmi.core.lesson_status"))) {
+        this.#done = DONE.has(call(this.#api, "LMSGetValue", "cmi.core.lesson_status"));
+        if (!this.#done) {
             this.#status("incomplete");
         }
         return true;
     }
 
     completed() {
-        if (!this.#finished) {
+        if (!this.#finished && !this.#done) {
+            this.#done = true;
             this.#status("completed");
         }
     }
@@ -93,13 +97,34 @@ async function searchedApi() {
     return null;
 }
 
-// Starts the search; gives the lesson, whose completed() marks it done once a session is begun.
-export function startLesson() {
+// The exercise alone: the others are not offered, and an address of another is taken back to it.
+// Nor is the QR code, as the page's address on a platform opens for the platform's users only.
+function alone(exercise) {
+    for (const link of document.querySelectorAll("nav a[data-program]")) {
+        link.parentElement.hidden = link.dataset.program !== exercise;
+    }
+    document.getElementById("show-address-code").hidden = true;
+    const back = () => {
+        if (location.hash !== `#${exercise}`) {
+            location.replace(`#${exercise}`);
+        }
+    };
+    back();
+    addEventListener("hashchange", back);
+}
+
+// Starts the search; gives the lesson of the exercise, whose completed(name) marks it done once a
+// session is begun, when name is the exercise's.
+export function startLesson(exercise) {
     let session = null;
     let completedBefore = false;
     searchedApi().then((api) => {
-        const found = api ? new Session(api) : null;
-        if (!found?.begin()) {
+        if (!api) {
+            return;
+        }
+        alone(exercise);
+        const found = new Session(api);
+        if (!found.begin()) {
             return;
         }
         session = found;
@@ -109,9 +134,11 @@ export function startLesson() {
         addEventListener("pagehide", () => session.finish());
     });
     return {
-        completed: () => {
-            completedBefore = true;
-            session?.completed();
+        completed: (name) => {
+            if (name === exercise) {
+                completedBefore = true;
+                session?.completed();
+            }
         },
     };
 }

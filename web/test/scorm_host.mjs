@@ -7,8 +7,10 @@
 // window.watch(window.sco) is called, in window.pageErrors; the runtime's commits reach the server,
 // which keeps them too. The window
 // of its own opens, as a pop-up does, on a click of the player's button (#enter).
-// Player: /mod/scorm/player.php?sco=NAME&display=frame|window&api=runtime|refusing|throwing
-// &status=STATUS (the status a runtime starts with, as on a second visit).
+// Player: /mod/scorm/player.php?sco=NAME&display=frame|window
+// &api=runtime|refusing|throwing|late|none&status=STATUS (the status a runtime starts with, as on a
+// second visit). A late runtime is set up when the test calls window.provideApi(), as a platform
+// may set its API up after the SCO has started; with none, the player is a site without one.
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -75,7 +77,13 @@ function runtime() {
     return api;
 }
 const choice = query.get("api");
-window.API = choice in STAND_INS ? standIn(STAND_INS[choice]) : runtime();
+if (choice === "late") {
+    window.provideApi = () => {
+        window.API = runtime();
+    };
+} else if (choice !== "none") {
+    window.API = choice in STAND_INS ? standIn(STAND_INS[choice]) : runtime();
+}
 const launch = "${CONTENT}index.html#" + query.get("sco");
 if (query.get("display") === "window") {
     const button = document.createElement("button");

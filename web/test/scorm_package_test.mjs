@@ -1,12 +1,15 @@
 #!/usr/bin/env node
 // The unzipped SCORM package on a learning platform of the test's own (scorm_host.mjs), whose
 // SCORM 1.2 runtime is scorm-again's, in one engine (engines.mjs; WebKit under xvfb-run): each
-// SCO runs its dialogue embedded in the player's frame, and the runtime records it incomplete,
-// then completed, and the finish once the platform goes on; once in a window of its own, with
-// the opener's API; with the status completed from an earlier visit, which stays; with an API
-// that refuses every call or throws, the dialogue unchanged; and the package opened without any
-// platform, as the plain page. The test drives the SCO from the player's page, as its frame and
-// window are of the same origin. Screenshots are left in the output directory.
+// SCO runs its dialogue embedded in the player's frame, offering its own exercise alone and no QR
+// code, and the runtime records it incomplete, then completed, and the finish once the platform
+// goes on; once in a window of its own, with the opener's API. A SCO's address changed to another
+// exercise is taken back; another exercise finished before the platform's API came completes
+// nothing; a status completed or passed on an earlier visit stays; the page hidden, without an
+// unload, finishes the session; with an API that refuses every call or throws, the dialogue is
+// unchanged; and the package opened without any platform, or in a frame of a site without an API,
+// is the plain page. The test drives the SCO from the player's page, as its frame and window are
+// of the same origin. Screenshots are left in the output directory.
 // Usage: node web/test/scorm_package_test.mjs chromium|firefox|webkit PACKAGE_DIRECTORY
 //            OUTPUT_DIRECTORY
 import assert from "node:assert/strict";
@@ -89,6 +92,20 @@ async function runDialogue(page, program) {
     assert.equal(status, `Das Programm ${program} ist fertig.`);
 }
 
+// What the SCO offers: the exercises of its menu that are shown, and whether the QR button is.
+const offered = (page) =>
+    page.evaluate(() => {
+        const document = window.sco.document;
+        const shown = (element) => element.getClientRects().length > 0;
+        const links = [...document.querySelectorAll("nav a[data-program]")];
+        return {
+            exercises: links.filter(shown).map((link) => link.dataset.program).sort(),
+            addressCode: shown(document.getElementById("show-address-code")),
+        };
+    });
+const alone = (program) => ({ exercises: [program], addressCode: false });
+const PLAIN = { exercises: [...DIALOGUE.keys()].sort(), addressCode: true };
+
 const calls = (page) => page.evaluate(() => window.calls);
 const statusCalls = (recorded) =>
     recorded.filter(
@@ -142,6 +159,7 @@ async function checkSco(program, display, name) {
             await page.click("#enter");
         }
         await runDialogue(page, program);
+        assert.deepEqual(await offered(page), alone(program));
         if (name) {
             const path = join(outputDirectory, `scorm-${engineName}-${name}.png`);
             await page.screenshot({ path });
@@ -172,12 +190,71 @@ for (const program of DIALOGUE.keys()) {
 test("wechsel, in a window of its own", async (t) =>
     t.diagnostic(await checkSco("wechsel", "window")));
 
-test("completed on an earlier visit stays completed", () =>
+const statusValues = async (page) => statusCalls(await calls(page)).map(([, , value]) => value);
+
+// The SCO's address set to another exercise's, as a platform's link or a learner might: once its
+// change has been seen, the SCO shows its own exercise again.
+async function goElsewhere(page, program) {
+    await page.evaluate((name) => {
+        window.sco.addEventListener("hashchange", () => {
+            window.sco.changed = true;
+        });
+        window.sco.location.hash = `#${name}`;
+    }, program);
+    await page.waitForFunction(() => window.sco.changed, { timeout: WAIT_MS });
+}
+
+test("a SCO's address changed to another exercise is taken back", () =>
     onPage(async (page) => {
-        await page.goto(player("sco=teilung&display=frame&status=completed"));
+        await page.goto(player("sco=teilung&display=frame"));
+        await scoShows(page, DIALOGUE.get("teilung").steps[0].after);
+        await goElsewhere(page, "wechsel");
         await runDialogue(page, "teilung");
-        assert.deepEqual(statusCalls(await calls(page)).map(([, , value]) => value), ["completed"]);
-        assert.equal((await runtimeRecord(page)).status, "completed");
+        const title = await page.evaluate(
+            () => window.sco.document.getElementById("program-title").textContent,
+        );
+        assert.equal(title, "Konsole: teilung");
+        assert.deepEqual(await offered(page), alone("teilung"));
+        assert.deepEqual(await statusValues(page), ["incomplete", "completed"]);
+    }));
+
+test("another exercise finished before the platform's API came completes nothing", () =>
+    onPage(async (page) => {
+        await page.goto(player("sco=teilung&display=frame&api=late"));
+        await scoShows(page, DIALOGUE.get("teilung").steps[0].after);
+        await goElsewhere(page, "wechsel");
+        await runDialogue(page, "wechsel");
+        assert.deepEqual(await offered(page), PLAIN);
+        await page.evaluate(() => window.provideApi());
+        await page.waitForFunction(() => window.calls.length > 0, { timeout: WAIT_MS });
+        await scoShows(page, DIALOGUE.get("teilung").steps[0].after);
+        assert.deepEqual(await statusValues(page), ["incomplete"]);
+        assert.deepEqual(await offered(page), alone("teilung"));
+        await runDialogue(page, "teilung");
+        assert.deepEqual(await statusValues(page), ["incomplete", "completed"]);
+    }));
+
+for (const status of ["completed", "passed"]) {
+    test(`${status} on an earlier visit stays ${status}`, () =>
+        onPage(async (page) => {
+            await page.goto(player(`sco=teilung&display=frame&status=${status}`));
+            await runDialogue(page, "teilung");
+            assert.deepEqual(await statusValues(page), []);
+            await leave(page, "frame");
+            assert.deepEqual(await runtimeRecord(page), { status, terminated: true });
+        }));
+}
+
+// A phone's browser leaving a page in the background, or a tab discarded, fires no unload.
+test("the page hidden finishes the session, without an unload", () =>
+    onPage(async (page) => {
+        await page.goto(player("sco=wechsel&display=frame"));
+        await runDialogue(page, "wechsel");
+        await page.evaluate(() => window.sco.dispatchEvent(new window.sco.Event("pagehide")));
+        await page.waitForFunction(() => window.calls.some(([name]) => name === "LMSFinish"), {
+            timeout: WAIT_MS,
+        });
+        assert.deepEqual(await runtimeRecord(page), { status: "completed", terminated: true });
     }));
 
 // An API that refuses the session gets no further call; one that fails in every call after the
@@ -213,4 +290,18 @@ test("without a platform, the plain page", () =>
         });
         await runDialogue(page, "wechsel");
         assert.equal(await page.evaluate(() => typeof window.API), "undefined");
+        assert.deepEqual(await offered(page), PLAIN);
+    }));
+
+// The page looks for an API 5 s long.
+const SEARCH_MS = 6000;
+
+test("in a frame of a site without an API, the plain page", () =>
+    onPage(async (page) => {
+        await page.goto(player("sco=teilung&display=frame&api=none"));
+        await runDialogue(page, "teilung");
+        await new Promise((resolve) => setTimeout(resolve, SEARCH_MS));
+        assert.deepEqual(await offered(page), PLAIN);
+        await goElsewhere(page, "wechsel");
+        await runDialogue(page, "wechsel");
     }));
