@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks a SCORM 1.2 package as a learning platform reads it: imsmanifest.xml at the zip's root,
 valid against the SCORM 1.2 and IMS content packaging schemas (xmllint, the schemas' folder given);
-the schema and its version; one organization, the default, with an item per exercise of the page's
-menu, each a SCO that starts the page with that exercise chosen; identifiers unique and every
+the schema and its version; one organization, the default, with two items per exercise of the
+page's menu, each a SCO that starts the page with that exercise chosen, one in free use, one in
+practice with a mastery score from 0 to 100; identifiers unique and every
 reference to one resolved; every file of the zip listed in the manifest and every file listed
 present, by a relative path; and nothing that a platform does not serve in it.
 
@@ -62,11 +63,17 @@ def check_items(root, resources, page):
     listed = organizations.findall(f"{CP}organization")
     if len(listed) != 1 or organizations.get("default") != listed[0].get("identifier"):
         fail("not exactly one organization, the default one")
-    items = [(item.findtext(f"{CP}title"), resources[item.get("identifierref")])
-             for item in listed[0].findall(f"{CP}item")]
-    launched = [(title, resource.get(f"{ADLCP}scormtype"), resource.get("href"))
-                for title, resource in items]
-    wanted = [(title, "sco", f"index.html#{name}") for name, title in EXERCISE.findall(page)]
+    launched = []
+    for item in listed[0].findall(f"{CP}item"):
+        resource = resources[item.get("identifierref")]
+        mastery = item.findtext(f"{ADLCP}masteryscore")
+        scored = mastery and mastery.isdigit() and int(mastery) <= 100
+        launched.append((item.findtext(f"{CP}title"), resource.get(f"{ADLCP}scormtype"),
+                         resource.get("href"), scored))
+    wanted = []
+    for name, title in EXERCISE.findall(page):
+        wanted += [(title, "sco", f"index.html#{name}", None),
+                   (f"{title} üben", "sco", f"index.html#{name}/ueben", True)]
     if not wanted or launched != wanted:
         fail(f"the items {launched} are not the page's exercises as SCOs {wanted}")
 
@@ -104,7 +111,8 @@ def main():
     check_items(root, check_references(root), page)
     count = check_files(root, names)
     print(f"imsmanifest.xml valid against the SCORM 1.2 schemas; ADL SCORM 1.2, one organization, "
-          f"a SCO per exercise; {count} files, each listed, none listed that is absent")
+          f"a SCO per exercise and one for its practice; {count} files, each listed, none listed "
+          f"that is absent")
 
 
 if __name__ == "__main__":

@@ -2,11 +2,12 @@
 """Lays out the web page as a SCORM 1.2 package for a learning platform: the files of the web
 download without those a platform does not serve or cannot use (the service worker, the web
 servers' settings, the compressed siblings), and imsmanifest.xml at the root with one organization
-whose items, one per exercise of the page's menu, each start the page with its exercise chosen.
-Every file of the package is listed in the manifest, in sorted order, so that the same download
-gives the same manifest.
+whose items, two per exercise of the page's menu, each start the page with its exercise chosen:
+one in free use, one in practice, whose score the platform compares with the mastery score
+(MASTERY_SCORE, 0 to 100, 80 if not given). Every file of the package is listed in the manifest,
+in sorted order, so that the same download gives the same manifest.
 
-Usage: release/make/make_scorm.py WEB_FOLDER PACKAGE_FOLDER VERSION
+Usage: release/make/make_scorm.py WEB_FOLDER PACKAGE_FOLDER VERSION [MASTERY_SCORE]
 """
 
 import re
@@ -39,20 +40,35 @@ def package_files(web):
     return kept
 
 
-def manifest(version, exercises, files):
+# The share of a practice series' tasks right that passes, unless the release sets another.
+MASTERY_SCORE = 80
+
+
+def scos(exercises, mastery_score):
+    """Each exercise's SCOs: identifier, title, fragment of the page's address, and the items'
+    further elements."""
+    for name, title in exercises:
+        yield name, title, name, ""
+        yield (f"{name}-ueben", f"{title} üben", f"{name}/ueben",
+               f"        <adlcp:masteryscore>{mastery_score}</adlcp:masteryscore>\n")
+
+
+def manifest(version, exercises, files, mastery_score=MASTERY_SCORE):
+    launched = list(scos(exercises, mastery_score))
     items = "".join(
         f'      <item identifier="item-{name}" identifierref="sco-{name}">\n'
         f"        <title>{escape(title)}</title>\n"
+        f"{further}"
         f"      </item>\n"
-        for name, title in exercises
+        for name, title, _, further in launched
     )
-    scos = "".join(
+    resources = "".join(
         f'    <resource identifier="sco-{name}" type="webcontent" adlcp:scormtype="sco"'
-        f' href="index.html#{name}">\n'
+        f" href={quoteattr(f'index.html#{fragment}')}>\n"
         f'      <file href="index.html"/>\n'
         f'      <dependency identifierref="page"/>\n'
         f"    </resource>\n"
-        for name, _ in exercises
+        for name, _, fragment, _ in launched
     )
     listed = "".join(f"      <file href={quoteattr(name)}/>\n" for name in files)
     return (
@@ -70,7 +86,7 @@ def manifest(version, exercises, files):
         "    </organization>\n"
         "  </organizations>\n"
         "  <resources>\n"
-        f"{scos}"
+        f"{resources}"
         '    <resource identifier="page" type="webcontent" adlcp:scormtype="asset">\n'
         f"{listed}"
         "    </resource>\n"
@@ -80,9 +96,12 @@ def manifest(version, exercises, files):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__.strip().splitlines()[-1])
     web, package, version = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
+    mastery_score = int(sys.argv[4]) if len(sys.argv) == 5 else MASTERY_SCORE
+    if not 0 <= mastery_score <= 100:
+        sys.exit(f"mastery score {mastery_score}: not from 0 to 100")
     exercises = EXERCISE.findall((web / "index.html").read_text(encoding="utf-8"))
     if not exercises:
         sys.exit(f"{web}/index.html: no exercise in the menu")
@@ -91,7 +110,8 @@ def main():
     for name in files:
         (package / name).parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(web / name, package / name)
-    (package / "imsmanifest.xml").write_text(manifest(version, exercises, files), encoding="utf-8")
+    (package / "imsmanifest.xml").write_text(
+        manifest(version, exercises, files, mastery_score), encoding="utf-8")
 
 
 if __name__ == "__main__":

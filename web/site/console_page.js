@@ -27,14 +27,15 @@ const programLinks = new Map(
 );
 const modules = new Map();
 let session = null;
-// A learning platform's record of the lesson of the exercise the page was launched with. A
-// platform shows the page in a frame or in a window it opened, and only there is the lesson's code
-// loaded.
+// A learning platform's record of the lesson of the exercise and mode the page was launched with.
+// A platform shows the page in a frame or in a window it opened, and only there is the lesson's
+// code loaded.
+const [, launchedMode = "ausprobieren"] = addressParts();
 const launched = chosenProgram();
 const lesson =
     window.parent !== window || window.opener
         ? import("./scorm_session.js")
-              .then(({ startLesson }) => startLesson(launched))
+              .then(({ startLesson }) => startLesson(launched, launchedMode))
               .catch(() => null)
         : Promise.resolve(null);
 
@@ -58,8 +59,13 @@ function compiledProgram(name) {
     return modules.get(name);
 }
 
+// The address: the exercise, then after a "/" the mode, before any "?".
+function addressParts() {
+    return location.hash.slice(1).split("?")[0].split("/");
+}
+
 function chosenProgram() {
-    const name = location.hash.slice(1);
+    const [name] = addressParts();
     return programLinks.has(name) ? name : programLinks.keys().next().value;
 }
 
