@@ -8,10 +8,17 @@
 // which keeps them too. The window
 // of its own opens, as a pop-up does, on a click of the player's button (#enter).
 // Player: /mod/scorm/player.php?sco=NAME&display=frame|window
-// &api=runtime|refusing|throwing|late|none&status=STATUS (the status a runtime starts with, as on a
-// second visit). A late runtime is set up when the test calls window.provideApi(), as a platform
-// may set its API up after the SCO has started; with none, the player is a site without one.
-import { readFile } from "node:fs/promises";
+// &api=runtime|refusing|throwing|late|none&status=STATUS&score=RAW (the status and score a runtime
+// starts with, as on a second visit)&mastery=none (a platform that ignores the manifest's mastery
+// score)&page=lesson.html (the lesson fixture in place of the page). A late runtime is set up when
+// the test calls window.provideApi(), as a platform may set its API up after the SCO has started;
+// with none, the player is a site without one. As a platform does, the player reads the package's
+// manifest (its items in window.items) and gives the runtime the launched item's mastery score;
+// the runtime keeps the status the SCO sets, without computing one of its own from the score.
+// The lesson fixture, served beside the package's files, is a page of the exercises' menu that
+// imports the package's own scorm_session module and hands its lesson to the test as window.lesson,
+// for the mode's calls that no view of the page makes yet.
+import { readdir, readFile } from "node:fs/promises";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { extname, join, normalize } from "node:path";
@@ -31,6 +38,7 @@ const TYPES = {
     ".xml": "application/xml",
 };
 const UNKNOWN = "document/unknown";
+const ADLCP = "http://www.adlnet.org/xsd/adlcp_rootv1p2";
 
 // The player's script: the API, its calls recorded, and the SCO shown.
 const PLAYER = `
@@ -65,26 +73,49 @@ function standIn(answer) {
     }
     return api;
 }
-function runtime() {
-    const api = new Scorm12API({ lmsCommitUrl: "/mod/scorm/datamodel.php", logLevel: 5 });
+// The items of the manifest: title, the address their resource launches, mastery score.
+async function manifestItems() {
+    const text = await (await fetch("${CONTENT}imsmanifest.xml")).text();
+    const manifest = new DOMParser().parseFromString(text, "application/xml");
+    const all = (name, space = "*") => [...manifest.getElementsByTagNameNS(space, name)];
+    const hrefs = new Map(all("resource").map((resource) =>
+        [resource.getAttribute("identifier"), resource.getAttribute("href")]));
+    return all("item").map((item) => ({
+        title: all("title").find((title) => title.parentNode === item)?.textContent,
+        href: hrefs.get(item.getAttribute("identifierref")),
+        mastery: item.getElementsByTagNameNS("${ADLCP}", "masteryscore")[0]?.textContent ?? "",
+    }));
+}
+function runtime(mastery) {
+    const api = new Scorm12API({
+        lmsCommitUrl: "/mod/scorm/datamodel.php", logLevel: 5, mastery_override: false,
+    });
+    const core = {};
     if (query.get("status")) {
-        api.loadFromJSON({ core: { lesson_status: query.get("status") } });
+        core.lesson_status = query.get("status");
     }
+    if (query.get("score")) {
+        core.score = { raw: query.get("score") };
+    }
+    api.loadFromJSON({ core, student_data: mastery ? { mastery_score: mastery } : {} });
     for (const name of ["LMSInitialize", "LMSCommit", "LMSFinish"]) {
         api.on(name, record(name));
     }
     api.on("LMSSetValue.cmi.*", record("LMSSetValue"));
     return api;
 }
+window.items = await manifestItems();
+const launched = window.items.find(({ href }) => href === "index.html#" + query.get("sco"));
+const mastery = query.get("mastery") === "none" ? "" : launched?.mastery ?? "";
 const choice = query.get("api");
 if (choice === "late") {
     window.provideApi = () => {
-        window.API = runtime();
+        window.API = runtime(mastery);
     };
 } else if (choice !== "none") {
-    window.API = choice in STAND_INS ? standIn(STAND_INS[choice]) : runtime();
+    window.API = choice in STAND_INS ? standIn(STAND_INS[choice]) : runtime(mastery);
 }
-const launch = "${CONTENT}index.html#" + query.get("sco");
+const launch = "${CONTENT}" + (query.get("page") ?? "index.html") + "#" + query.get("sco");
 if (query.get("display") === "window") {
     const button = document.createElement("button");
     button.id = "enter";
@@ -109,8 +140,29 @@ const PLAYER_PAGE = `<!doctype html>
 iframe { border: 0; width: 100%; height: 92vh }</style>
 <h1>Mathematik 5b › Rechenübungen</h1>
 <script src="/lib/javascript/scorm12.js"></script>
-<script src="/mod/scorm/player.js"></script>
+<script type="module" src="/mod/scorm/player.js"></script>
 `;
+
+// The lesson fixture: the menu and button the lesson hides, and the lesson of the address's
+// exercise and mode.
+const lessonPage = (module) => `<!doctype html>
+<html lang="de"><meta charset="utf-8"><title>Lektion</title>
+<nav><ul>${["rechteck", "teilung", "wechsel"]
+    .map((name) => `<li><a href="#${name}" data-program="${name}">${name}</a></li>`)
+    .join("")}</ul></nav>
+<button id="show-address-code">QR-Code</button>
+<script type="module">
+import { startLesson } from "./${module}";
+const [exercise, mode] = location.hash.slice(1).split("/");
+window.lesson = startLesson(exercise, mode ?? "ausprobieren");
+</script>
+`;
+
+// The package's scorm_session module, by its name with the content hash.
+async function sessionModule(directory) {
+    const names = await readdir(directory, { recursive: true });
+    return names.find((name) => /(^|\/)scorm_session\.[0-9a-f]+\.js$/.test(name));
+}
 
 async function answer(directory, commits, request, response) {
     const { pathname } = new URL(request.url, "http://platform");
@@ -134,6 +186,9 @@ async function answer(directory, commits, request, response) {
         }
         commits.push(JSON.parse(body));
         return send("application/json", JSON.stringify({ result: true, errorCode: 0 }));
+    }
+    if (pathname === `${CONTENT}lesson.html`) {
+        return send(TYPES[".html"], lessonPage(await sessionModule(directory)));
     }
     const relative = normalize(decodeURIComponent(pathname.slice(CONTENT.length)));
     if (!pathname.startsWith(CONTENT) || relative.startsWith("..")) {
