@@ -476,8 +476,8 @@ const scoreCalls = (recorded) =>
     );
 
 for (const { query, series, raw, status, sent } of LESSONS) {
-    test(`practice, ${query ?? "first visit"}: series ${JSON.stringify(series)}`, () =>
-        onPage(async (page) => {
+    test(`practice, ${query ?? "first visit"}: series ${JSON.stringify(series)}`, async (t) =>
+        t.diagnostic(await onPage(async (page) => {
             await page.goto(lessonPlayer("rechteck", query));
             await lessonReady(page);
             await playSeries(page, series);
@@ -495,8 +495,8 @@ for (const { query, series, raw, status, sent } of LESSONS) {
             checkInteractions(record.interactions, recorded, series);
             assert.equal(recorded.at(-1)[0], "LMSCommit");
             assert.ok(scoreCalls(recorded).length > 0);
-            return JSON.stringify(record.interactions);
-        }));
+            return `interactions: ${JSON.stringify(record.interactions)}`;
+        })));
 }
 
 // A practice lesson with an API that refuses or throws: the page's dialogue runs as ever, and the
