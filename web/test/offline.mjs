@@ -61,12 +61,25 @@ async function visitAndCheckManifest(page, server, devtools) {
     }
 }
 
-// With the server gone, a reload shows the page and all three exercises run.
+// The QR dialog opened and closed, as a module loaded only when asked for.
+async function showAddressCode(page) {
+    await page.click("#show-address-code");
+    await page.waitForFunction(() => document.getElementById("address-code")?.open, {
+        timeout: WAIT_MS,
+    });
+    await type(page, ["Escape"]);
+}
+
+// With the server gone, a reload shows the page and all three exercises run, and the QR dialog,
+// opened once before, opens again.
 const checkOffline = ({ page, withServer, can }) =>
     withServer(async (server) => {
         await visitAndCheckManifest(page, server, can("devtools"));
+        await showAddressCode(page);
         await server.stop();
         await page.reload();
+        await waitForScreenText(page, prompt("rechteck", 0));
+        await showAddressCode(page);
         for (const dialogue of [RECHTECK, TEILUNG, WECHSEL]) {
             await page.evaluate((program) => {
                 location.hash = `#${program}`;
