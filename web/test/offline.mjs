@@ -78,8 +78,6 @@ const checkOffline = ({ page, withServer, can }) =>
         await showAddressCode(page);
         await server.stop();
         await page.reload();
-        await waitForScreenText(page, prompt("rechteck", 0));
-        await showAddressCode(page);
         for (const dialogue of [RECHTECK, TEILUNG, WECHSEL]) {
             await page.evaluate((program) => {
                 location.hash = `#${program}`;
@@ -89,6 +87,7 @@ const checkOffline = ({ page, withServer, can }) =>
             await waitForEnd(page);
             assert.deepEqual(await screen(page), dialogue.screen, `${dialogue.program} offline`);
         }
+        await showAddressCode(page);
     });
 
 // A network that connects and says nothing: the stored page comes after a few seconds, not after
