@@ -61,13 +61,23 @@ async function visitAndCheckManifest(page, server, devtools) {
     }
 }
 
-// The QR dialog opened and closed, as a module loaded only when asked for.
+// The QR dialog opened and closed, its module, loaded only when asked for, then in the service
+// worker's cache (not only in the browser's, which may drop it).
 async function showAddressCode(page) {
     await page.click("#show-address-code");
     await page.waitForFunction(() => document.getElementById("address-code")?.open, {
         timeout: WAIT_MS,
     });
     await type(page, ["Escape"]);
+    await page.waitForFunction(
+        async () => {
+            const [module] = performance
+                .getEntriesByType("resource")
+                .filter(({ name }) => /\/address_code\.[0-9a-f]{12}\.js$/.test(name));
+            return module !== undefined && (await caches.match(module.name)) !== undefined;
+        },
+        { timeout: WAIT_MS },
+    );
 }
 
 // With the server gone, a reload shows the page and all three exercises run, and the QR dialog,
