@@ -3,13 +3,14 @@
 // modules the page loads into one file each, with the code two of them share in a file of its
 // own; every file but index.html and the service worker gets its content's hash in its name, so
 // that a server may let browsers keep it for good; references to it are rewritten; the style sheet
-// is inlined into index.html; the scripts are minified by terser, and the comments and indentation
-// of the style sheets left out; the service worker gets the list of files a first visit keeps and
-// the site's version; and every file is stored beside it brotli- and gzip-compressed. index.html
-// gets its Content-Security-Policy, and the settings for Apache (.htaccess) and nginx (nginx.conf)
-// the same as a header. The site is one folder, the programs under programs/: the sources' folders
-// are for their readers. The output depends on the inputs alone. The files are those of the two
-// directories: every .wasm program, and every file of the page's sources.
+// is inlined into index.html; the scripts are minified by esbuild and terser, and the comments and
+// indentation of the style sheets left out; the service worker gets the list of files a first
+// visit keeps and the site's version; and every file is stored beside it brotli- and
+// gzip-compressed. index.html gets its Content-Security-Policy, and the settings for Apache
+// (.htaccess) and nginx (nginx.conf) the same as a header. The site is one folder, the programs
+// under programs/: the sources' folders are for their readers. The output depends on the inputs
+// alone. The files are those of the two directories: every .wasm program, and every file of the
+// page's sources.
 // Usage: node web/make/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 //        TOOLS_DIRECTORY
 import { createHash } from "node:crypto";
@@ -41,11 +42,9 @@ const ENTRIES = [
     { source: "classroom/scorm_session.js", onDemand: true },
     { source: "practice/practice_view.js", onDemand: true },
 ].filter(({ source }) => existsSync(join(sourceDirectory, source)));
-const ON_DEMAND = new Set(ENTRIES.filter((entry) => entry.onDemand).map(flatName));
-
-function flatName({ source }) {
-    return basename(source);
-}
+const ON_DEMAND = new Set(
+    ENTRIES.filter(({ onDemand }) => onDemand).map(({ source }) => basename(source)),
+);
 
 const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
 

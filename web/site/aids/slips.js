@@ -12,10 +12,10 @@ const ENTRY_NAMES = {
     wechsel: ["die 1. Zahl", "die 2. Zahl"],
 };
 
-// The learner's slips that the lines typed at the prompts show, as sentences' texts: what the program
-// took of a decimal it cannot read whole, and the first number it read none for, and why. A read
-// takes what the one before left of its line, or else the next entry. Where a read went on past
-// the lines the page sees (an entry of white space or a sign only), nothing more is told.
+// The learner's slips that the lines typed at the prompts show, as sentences' texts: what the
+// program took of a decimal it cannot read whole, and the first number it read none for, and why.
+// A read takes what the one before left of its line, or else the next entry. Where a read went on
+// past the lines the page sees (an entry of white space or a sign only), nothing more is told.
 export function slips(program, entries) {
     const whole = program !== "rechteck";
     const found = [];
