@@ -1,18 +1,21 @@
 #!/usr/bin/env node
-// Builds the site folder from the page's sources and the WebAssembly programs: every file but
-// index.html and the service worker gets its content's hash in its name, so that a server may let
-// browsers keep it for good; references to it are rewritten; the style sheet is inlined into
-// index.html; the scripts are minified by terser, and the comments and indentation of the style
-// left out; the service worker gets the list of files and the site's version; and every file is
-// stored beside it brotli- and gzip-compressed. index.html gets its Content-Security-Policy, and the
-// settings for Apache (.htaccess) and nginx (nginx.conf) the same as a header. The output depends
-// on the inputs alone. The files are those of the two directories: every .wasm program, and every
-// file of the page's sources.
+// Builds the site folder from the page's sources and the WebAssembly programs: esbuild bundles the
+// modules the page loads into one file each, with the code two of them share in a file of its
+// own; every file but index.html and the service worker gets its content's hash in its name, so
+// that a server may let browsers keep it for good; references to it are rewritten; the style sheet
+// is inlined into index.html; the scripts are minified by esbuild and terser, and the comments and
+// indentation of the style sheets left out; the service worker gets the list of files a first
+// visit keeps and the site's version; and every file is stored beside it brotli- and
+// gzip-compressed. index.html gets its Content-Security-Policy, and the settings for Apache
+// (.htaccess) and nginx (nginx.conf) the same as a header. The site is one folder, the programs
+// under programs/: the sources' folders are for their readers. The output depends on the inputs
+// alone. The files are those of the two directories: every .wasm program, and every file of the
+// page's sources.
 // Usage: node web/make/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 //        TOOLS_DIRECTORY
 import { createHash } from "node:crypto";
-import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { dirname, extname, join } from "node:path";
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { basename, dirname, extname, join } from "node:path";
 import { argv } from "node:process";
 import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
@@ -21,14 +24,27 @@ import { headerPolicy, pagePolicy } from "./content_security_policy.mjs";
 import { ICONS } from "./icons.mjs";
 
 const [sourceDirectory, programDirectory, siteDirectory, toolsDirectory] = argv.slice(2);
-// terser, as the build installed it from the lockfile into TOOLS_DIRECTORY.
-const terser = createRequire(join(toolsDirectory, "package.json")).resolve("terser");
-const { minify } = await import(pathToFileURL(terser));
+// esbuild and terser, as the build installed them from the lockfile into TOOLS_DIRECTORY, where
+// the libraries the page bundles are found too.
+const tools = createRequire(join(toolsDirectory, "package.json"));
+const { minify } = await import(pathToFileURL(tools.resolve("terser")));
+const esbuild = await import(pathToFileURL(tools.resolve("esbuild")));
 // The sources that keep their names or go into another file; every other one is hashed.
 const UNHASHED = new Set(["index.html", "style.css", "service_worker.js"]);
-// The modules the page loads only when asked for: the QR code of its address, and the lesson's
-// record, in a learning platform (whose page keeps no offline copy).
-const ON_DEMAND = new Set(["address_code.js", "qr_code.js", "scorm_session.js"]);
+// The modules the page loads, those of a source that is there: the console, the first visit's,
+// which loads the others; the learning aids, after the first prompt; and those loaded only when
+// asked for, which a first visit does not keep: the QR code of its address, the lesson's record
+// in a learning platform (whose page keeps no offline copy), the practice mode.
+const ENTRIES = [
+    { source: "console/console_page.js" },
+    { source: "aids/learning_aids.js" },
+    { source: "classroom/address_code.js", onDemand: true },
+    { source: "classroom/scorm_session.js", onDemand: true },
+    { source: "practice/practice_view.js", onDemand: true },
+].filter(({ source }) => existsSync(join(sourceDirectory, source)));
+const ON_DEMAND = new Set(
+    ENTRIES.filter(({ onDemand }) => onDemand).map(({ source }) => basename(source)),
+);
 
 const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
@@ -49,6 +65,8 @@ const withoutLineComments = (text) =>
 const withoutIndentation = (text) => text.replace(/^[ ]+/gm, "");
 
 const withoutBlockComments = (text) => text.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
+
+const styleSheet = (text) => withoutIndentation(withoutBlockComments(text));
 
 // A script as the browser gets it, terser's: without the comments, white space and long local
 // names that are for the sources' readers. Strings keep their double quotes, which the rewriting
@@ -83,14 +101,64 @@ const POLICY = "@CONTENT_SECURITY_POLICY@";
 
 const names = (text, name) => text.includes(`"${name}"`) || text.includes(`"./${name}"`);
 
-// The sources to be hashed, each after the files it names, so that its references can be
-// rewritten to their hashed names.
-function hashedSources() {
-    const pending = readdirSync(sourceDirectory).filter((name) => !UNHASHED.has(name)).sort();
+// The paths of the files under a folder of the sources, in order.
+function filesUnder(folder = "") {
+    return readdirSync(join(sourceDirectory, folder), { withFileTypes: true })
+        .flatMap((entry) => {
+            const path = join(folder, entry.name);
+            return entry.isDirectory() ? filesUnder(path) : [path];
+        })
+        .sort();
+}
+
+// The sources other than scripts that are hashed, by their names in the site, style sheets
+// without their comments and indentation.
+function assets() {
+    const found = new Map();
+    for (const path of filesUnder()) {
+        if (!path.endsWith(".js") && !UNHASHED.has(path)) {
+            if (found.has(basename(path))) {
+                throw new Error(`two of the page's sources are named ${basename(path)}`);
+            }
+            const text = source(path);
+            found.set(basename(path), path.endsWith(".css") ? styleSheet(text) : text);
+        }
+    }
+    return found;
+}
+
+// The modules as esbuild bundles them, by their names in the site: the entries, and chunks of the
+// code that entries share, named by esbuild's hash, which the site's name of the chunk leaves out.
+// esbuild's minified code, which terser then makes smaller still (50 brotli bytes of the first
+// visit's 9000), and strings with double quotes.
+async function bundles() {
+    const { outputFiles } = await esbuild.build({
+        absWorkingDir: sourceDirectory,
+        entryPoints: ENTRIES.map(({ source }) => source),
+        bundle: true,
+        splitting: true,
+        format: "esm",
+        write: false,
+        outdir: "site",
+        entryNames: "[name]",
+        chunkNames: "chunk-[hash]",
+        charset: "utf8",
+        minify: true,
+        nodePaths: [join(toolsDirectory, "node_modules")],
+    });
+    return new Map(outputFiles.map((file) => [basename(file.path), file.text]));
+}
+
+const siteName = (name) => name.replace(/^chunk-\w+/, "chunk");
+
+// The names of the texts, each after those it names, so that its references can be rewritten to
+// their hashed names.
+function inReferenceOrder(texts) {
+    const pending = [...texts.keys()].sort();
     const ordered = [];
     while (pending.length > 0) {
         const next = pending.findIndex((name) =>
-            pending.every((other) => other === name || !names(source(name), other)),
+            pending.every((other) => other === name || !names(texts.get(name), other)),
         );
         if (next < 0) {
             throw new Error(`the page's files name each other in a circle: ${pending.join(", ")}`);
@@ -104,7 +172,7 @@ function indexPage(renamed) {
     const page = replaceOnce(
         withHashedReferences(source("index.html"), renamed),
         '<link rel="stylesheet" href="style.css">',
-        `<style>\n${withoutIndentation(withoutBlockComments(source("style.css")))}</style>`,
+        `<style>\n${styleSheet(source("style.css"))}</style>`,
         "index.html",
     );
     return replaceOnce(page, POLICY, pagePolicy(page), "index.html");
@@ -123,12 +191,28 @@ function serverSettings(index) {
     ]);
 }
 
+// The files a first visit keeps: those index.html names and those they name in turn, but for the
+// modules loaded only when asked for and the PNG icons, which a home screen takes when the page
+// is installed.
+function firstVisitFiles(index, renamed, files) {
+    const kept = new Set();
+    const follow = (text) => {
+        for (const [from, to] of renamed) {
+            if (!kept.has(to) && !ON_DEMAND.has(from) && !to.endsWith(".png") && names(text, to)) {
+                kept.add(to);
+                if (!to.endsWith(".wasm")) {
+                    follow(files.get(to).toString());
+                }
+            }
+        }
+    };
+    follow(index);
+    return [...kept].sort();
+}
+
 // The site's version follows index.html, which names every other file by its hash.
-async function serviceWorker(index, renamed) {
-    // The PNG icons are for a home screen, which takes them when the page is installed; the
-    // modules loaded only when asked for stay out of a first visit's bytes.
-    const kept = [...renamed].filter(([from]) => !from.endsWith(".png") && !ON_DEMAND.has(from));
-    const cached = ["./", ...kept.map(([, to]) => to).sort()];
+async function serviceWorker(index, renamed, files) {
+    const cached = ["./", ...firstVisitFiles(index, renamed, files)];
     const version = hashOf(index).slice(0, 16);
     const named = (text, from, to) => replaceOnce(text, from, to, "service_worker.js");
     const withVersion = named(source("service_worker.js"), '"@VERSION@"', JSON.stringify(version));
@@ -139,7 +223,7 @@ async function siteFiles() {
     const files = new Map();
     const renamed = new Map();
     const addHashed = (path, bytes) => {
-        const name = hashedName(path, bytes);
+        const name = hashedName(siteName(path), bytes);
         renamed.set(path, name);
         files.set(name, bytes);
     };
@@ -151,13 +235,15 @@ async function siteFiles() {
     for (const [name, draw] of ICONS) {
         addHashed(name, draw());
     }
-    for (const name of hashedSources()) {
-        const text = name.endsWith(".js") ? await minified(source(name), true) : source(name);
-        addHashed(name, Buffer.from(withHashedReferences(text, renamed)));
+    const texts = new Map([...assets(), ...(await bundles())]);
+    for (const name of inReferenceOrder(texts)) {
+        const text = texts.get(name);
+        const shipped = name.endsWith(".js") ? await minified(text, true) : text;
+        addHashed(name, Buffer.from(withHashedReferences(shipped, renamed)));
     }
     const index = indexPage(renamed);
     files.set("index.html", Buffer.from(index));
-    files.set("service_worker.js", Buffer.from(await serviceWorker(index, renamed)));
+    files.set("service_worker.js", Buffer.from(await serviceWorker(index, renamed, files)));
     return files;
 }
 

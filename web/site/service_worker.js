@@ -4,7 +4,8 @@
 // network first, so that a new version is seen as soon as there is one, but a network that has not
 // answered within PAGE_WAIT_MS (a crowded wireless network that connects and then says nothing)
 // is not waited for when the page is in the cache. Every other file carries its content's hash in
-// its name and is answered from the cache.
+// its name and is answered from the cache; one not in the list (a module loaded only when asked
+// for) is stored once the page has fetched it, so that it works offline afterwards.
 const VERSION = "@VERSION@";
 const FILES = ["@FILES@"];
 const CACHE = `rechenuebungen-${VERSION}`;
@@ -50,7 +51,15 @@ async function page(request) {
 
 async function file(request) {
     const cache = await caches.open(CACHE);
-    return (await cache.match(request)) ?? fetch(request);
+    const stored = await cache.match(request);
+    if (stored) {
+        return stored;
+    }
+    const answer = await fetch(request);
+    if (answer.ok && /\.[0-9a-f]{12}\.\w+$/.test(new URL(request.url).pathname)) {
+        cache.put(request, answer.clone());
+    }
+    return answer;
 }
 
 self.addEventListener("fetch", (event) => {

@@ -18,7 +18,7 @@ import { DESKTOP, WAIT_MS, prompt } from "./fixtures.mjs";
 import { type, waitForScreenText } from "./page.mjs";
 
 const BASE = "/klasse/7b/rechenuebungen/";
-const ON_DEMAND = /(address_code|qr_code)\.[0-9a-f]+\.js/;
+const ON_DEMAND = /address_code\.[0-9a-f]+\.js/;
 // The side of the least touch target, in CSS pixels.
 const TARGET_PX = 44;
 const ADDRESSES = [

@@ -61,10 +61,31 @@ async function visitAndCheckManifest(page, server, devtools) {
     }
 }
 
-// With the server gone, a reload shows the page and all three exercises run.
+// The QR dialog opened and closed, its module, loaded only when asked for, then in the service
+// worker's cache (not only in the browser's, which may drop it).
+async function showAddressCode(page) {
+    await page.click("#show-address-code");
+    await page.waitForFunction(() => document.getElementById("address-code")?.open, {
+        timeout: WAIT_MS,
+    });
+    await type(page, ["Escape"]);
+    await page.waitForFunction(
+        async () => {
+            const [module] = performance
+                .getEntriesByType("resource")
+                .filter(({ name }) => /\/address_code\.[0-9a-f]{12}\.js$/.test(name));
+            return module !== undefined && (await caches.match(module.name)) !== undefined;
+        },
+        { timeout: WAIT_MS },
+    );
+}
+
+// With the server gone, a reload shows the page and all three exercises run, and the QR dialog,
+// opened once before, opens again.
 const checkOffline = ({ page, withServer, can }) =>
     withServer(async (server) => {
         await visitAndCheckManifest(page, server, can("devtools"));
+        await showAddressCode(page);
         await server.stop();
         await page.reload();
         for (const dialogue of [RECHTECK, TEILUNG, WECHSEL]) {
@@ -76,6 +97,7 @@ const checkOffline = ({ page, withServer, can }) =>
             await waitForEnd(page);
             assert.deepEqual(await screen(page), dialogue.screen, `${dialogue.program} offline`);
         }
+        await showAddressCode(page);
     });
 
 // A network that connects and says nothing: the stored page comes after a few seconds, not after

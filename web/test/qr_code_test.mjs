@@ -1,10 +1,10 @@
 #!/usr/bin/env node
-// The page's QR encoder (site/qr_code.js) under Node.js, each code drawn into a greyscale image
-// with its quiet zone and read back by zbarimg (Debian's zbar-tools): for every version, texts of
-// the least and the most bytes it holds at level M and some between, of ASCII and of UTF-8 (one
-// byte less, for the mark of UTF-8), in the version the standard's table of capacities gives; the
-// mask each code chose read from its format information, every one of the eight chosen by some;
-// and a text more than any version holds refused.
+// The QR code the page draws of its address (site/classroom/address_code.js, through the npm
+// library qrcode-generator) under Node.js, each code drawn into a greyscale image with its quiet
+// zone and read back by zbarimg (Debian's zbar-tools): for every version, addresses of the least
+// and the most bytes it holds at level M and some between, in the version the standard's table of
+// capacities gives, at level M as its format information says; an address beyond ASCII as
+// location.href gives it; and an address longer than any version holds refused.
 // Usage: node web/test/qr_code_test.mjs
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -13,7 +13,7 @@ import { availableParallelism, tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { promisify } from "node:util";
-import { qrCode } from "../site/qr_code.js";
+import { addressModules } from "../site/classroom/address_code.js";
 
 const SCALE = 4;
 const QUIET_ZONE = 4;
@@ -23,7 +23,6 @@ const CAPACITY = [
     666, 711, 779, 857, 911, 997, 1059, 1125, 1190, 1264, 1370, 1452, 1538, 1628, 1722, 1809, 1911,
     1989, 2099, 2213, 2331,
 ];
-const MASKS = 8;
 // Texts between the least and the most of a version, besides those two.
 const BETWEEN = 3;
 
@@ -96,30 +95,22 @@ function random(below) {
     return seed % below;
 }
 
-// A random text of exactly the bytes asked for: characters of addresses, and for UTF-8 with "ü"
-// and "€" among them, one at the start.
-const ASCII = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~/?#&=%:";
-const WIDE = ["ü", "€"];
+// An address of exactly the characters asked for, after its start: those of an address.
+const START = "https://";
+const CHARACTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~/?#&=%:";
 
-function text(bytes, utf8) {
-    let result = "";
-    for (let left = bytes; left > 0; ) {
-        const wide = WIDE.filter((character) => new TextEncoder().encode(character).length <= left);
-        const character =
-            utf8 && wide.length > 0 && (result === "" || random(4) === 0)
-                ? wide[random(wide.length)]
-                : ASCII[random(ASCII.length)];
-        result += character;
-        left -= new TextEncoder().encode(character).length;
+function address(length) {
+    let result = START;
+    while (result.length < length) {
+        result += CHARACTERS[random(CHARACTERS.length)];
     }
     return result;
 }
 
-// The byte counts each version is tried with: its least, its most and some between.
-function lengths(versionNumber, utf8) {
-    const mark = utf8 ? 1 : 0;
-    const least = Math.max(CAPACITY[versionNumber - 1] - mark + 1, utf8 ? 2 : 1);
-    const most = CAPACITY[versionNumber] - mark;
+// The lengths each version is tried with: its least, its most and some between.
+function lengths(versionNumber) {
+    const least = Math.max(CAPACITY[versionNumber - 1] + 1, START.length);
+    const most = CAPACITY[versionNumber];
     const between = Array.from({ length: BETWEEN }, () => least + random(most - least + 1));
     return [least, most, ...between];
 }
@@ -138,39 +129,37 @@ async function inParallel(tasks) {
     return results;
 }
 
-test("every version, its least and most bytes and some between, ASCII and UTF-8", async (t) => {
-    const cases = [];
+// The address and the version the table gives for it.
+function cases() {
+    const found = [];
     for (let expected = 1; expected < CAPACITY.length; expected++) {
-        for (const utf8 of [false, true]) {
-            for (const bytes of lengths(expected, utf8)) {
-                cases.push({ text: text(bytes, utf8), expected, bytes, utf8 });
-            }
+        for (const length of lengths(expected)) {
+            found.push({ text: address(length), expected });
         }
     }
-    const chosen = new Array(MASKS).fill(0);
+    // Beyond ASCII, location.href has the address percent-encoded and its host in punycode.
+    const href = new URL("https://schüler.example/übungen/?thema=€#teilung").href;
+    return [...found, { text: href, expected: CAPACITY.findIndex((most) => most >= href.length) }];
+}
+
+test("every version, its least and most bytes and some between, read back", async () => {
     const failures = await inParallel(
-        cases.map((entry, index) => async () => {
-            const modules = qrCode(entry.text);
-            const { level, mask } = format(modules);
-            chosen[mask]++;
+        cases().map((entry, index) => async () => {
+            const modules = addressModules(entry.text);
             const read = await readBack(modules, `code-${index}`);
-            const got = { version: version(modules), level, readBack: read === entry.text };
-            const wanted = { version: entry.expected, level: 0, readBack: true };
+            const got = { version: version(modules), ...format(modules), read };
+            const wanted = { version: entry.expected, level: 0, mask: got.mask, read: entry.text };
             const failed = JSON.stringify(got) !== JSON.stringify(wanted);
-            const name = `${entry.bytes} bytes${entry.utf8 ? " of UTF-8" : ""}, mask ${mask}`;
-            return failed ? `${name}: ${JSON.stringify(got)}, not ${JSON.stringify(wanted)}` : null;
+            return failed ? `${JSON.stringify(got)}, not ${JSON.stringify(wanted)}` : null;
         }),
     );
-    t.diagnostic(`codes by mask: ${chosen.join(", ")}`);
     assert.deepEqual(
         failures.filter((failure) => failure !== null),
         [],
-        "codes not of the version the table gives, or not read back as their text",
+        "codes not of the version the table gives, not at level M, or not read back as the address",
     );
-    const unused = [...chosen.keys()].filter((mask) => chosen[mask] === 0);
-    assert.deepEqual(unused, [], "masks that no code chose");
 });
 
 test("more than the largest version holds", () => {
-    assert.throws(() => qrCode("z".repeat(CAPACITY.at(-1) + 1)), RangeError);
+    assert.throws(() => addressModules(address(CAPACITY.at(-1) + 1)));
 });

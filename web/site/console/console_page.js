@@ -3,6 +3,7 @@
 // started again once it has ended. Lines typed before the program reads them wait for it in
 // order, as at a console.
 import { CODE_26_SYMBOL, LineDiscipline, controlCommand } from "./line_discipline.js";
+import { ConsoleOutput } from "./console_output.js";
 import { Transcript } from "./console_transcript.js";
 import { ConsoleInput, WasiProcess } from "./wasi_process.js";
 
@@ -16,7 +17,8 @@ const currentLine = element("current-line");
 const transcriptElement = element("transcript");
 const resultAid = element("result-aid");
 const consoleKeys = [...document.querySelectorAll(".console-keys button")];
-const transcript = new Transcript(transcriptElement, element("prompt"));
+const output = new ConsoleOutput();
+const transcript = new Transcript(output, transcriptElement, element("prompt"));
 const spoken = element("spoken");
 
 const programLinks = new Map(
@@ -34,7 +36,7 @@ const [, launchedMode = "ausprobieren"] = addressParts();
 const launched = chosenProgram();
 const lesson =
     window.parent !== window || window.opener
-        ? import("./scorm_session.js")
+        ? import("../classroom/scorm_session.js")
               .then(({ startLesson }) => startLesson(launched, launchedMode))
               .catch(() => null)
         : Promise.resolve(null);
@@ -98,7 +100,7 @@ function setField(text) {
 
 // The field is named by the line it answers, for screen readers.
 function labelField() {
-    field.setAttribute("aria-label", transcript.openLine().trim() || "Eingabe");
+    field.setAttribute("aria-label", output.open.trim() || "Eingabe");
 }
 
 // A prompt's closing tabs lead the field to its column. Where the line has no room for the field
@@ -119,8 +121,8 @@ function fitPrompt() {
 //   observer's callback is a loop the engine reports as an error. Before the first write there is
 //   nothing to fit, and WebKit has been seen to report such a loop while the page's first layout
 //   settles, though the callback changes nothing.
-// - The aids for a learner (learning_aids.js), which follow the console from outside, are
-//   fetched. A timer set in the frame that draws the first prompt runs after that frame is
+// - The aids for a learner (learning_aids.js), which follow the console's output from outside,
+//   are fetched. A timer set in the frame that draws the first prompt runs after that frame is
 //   painted, so that not even a copy in the browser's cache delays it.
 let written = false;
 
@@ -128,11 +130,12 @@ function afterFirstWrite() {
     written = true;
     new ResizeObserver(() => requestAnimationFrame(fitPrompt)).observe(currentLine);
     new ResizeObserver(showResult).observe(resultAid);
-    requestAnimationFrame(() => setTimeout(() => import("./learning_aids.js").catch(() => {})));
+    const aids = () => import("../aids/learning_aids.js").then((aid) => aid.followConsole(output));
+    requestAnimationFrame(() => setTimeout(() => aids().catch(() => {})));
 }
 
 function write(text) {
-    transcript.write(text);
+    output.write(text);
     if (!written) {
         afterFirstWrite();
     }
@@ -164,13 +167,15 @@ function speak(text) {
 const RESTART_GUARD_MS = 1000;
 let endedAt = 0;
 
-function finish(current, text) {
+// status: the program's exit status, NaN where it could not run.
+function finish(current, text, status) {
     if (session !== current) {
         return;
     }
     current.running = false;
     field.readOnly = true;
     statusElement.textContent = text;
+    output.end(status);
     showEnd(true);
 }
 
@@ -253,7 +258,7 @@ async function start(name) {
     showChoice(name);
     showEnd(false);
     statusElement.textContent = `Das Programm ${name} läuft.`;
-    transcript.clear();
+    output.start(name);
     spoken.textContent = "";
     labelField();
     // What was typed for the program left behind is no answer to this one.
@@ -265,9 +270,9 @@ async function start(name) {
         if (status === 0) {
             lesson.then((record) => record?.completed(name));
         }
-        finish(current, statusText(name, status));
+        finish(current, statusText(name, status), status);
     } catch (error) {
-        finish(current, `Das Programm ${name} konnte nicht laufen: ${error.message}`);
+        finish(current, `Das Programm ${name} konnte nicht laufen: ${error.message}`, NaN);
     }
 }
 
@@ -378,7 +383,7 @@ restartButton.addEventListener("keydown", (event) => {
 });
 // The QR code of the page's address, for a projector: its code is loaded only when asked for.
 element("show-address-code").addEventListener("click", ({ currentTarget }) => {
-    import("./address_code.js")
+    import("../classroom/address_code.js")
         .then(({ showAddressCode }) => showAddressCode(currentTarget))
         .catch(() => {
             currentTarget.textContent = "QR-Code für die Klasse: ohne Verbindung nicht verfügbar";

@@ -1,7 +1,8 @@
 // The QR code of the address the page was opened at, its exercise included, large in a dialog
 // for a projector, so that a class opens the same page on their phones; the address stands under
 // it as text, and names the code for a screen reader. Loaded when asked for.
-import { qrCode } from "./qr_code.js";
+/*! qrcode-generator, Copyright (c) 2009 Kazuhiko Arase, MIT license */
+import qrcode from "qrcode-generator";
 
 const SVG = "http://www.w3.org/2000/svg";
 // The light margin of four modules that a reader needs around the code.
@@ -15,9 +16,23 @@ function svgElement(name, attributes) {
     return element;
 }
 
+// The QR code of an address, rows of modules (true is dark) without the quiet zone: its bytes
+// in byte mode, at level M (a projected code may lose 15 % to glare and still be read), in the
+// smallest version that holds them. An address as location.href gives it is ASCII, each
+// character a byte; one longer than the largest version holds is refused.
+export function addressModules(address) {
+    const code = qrcode(0, "M");
+    code.addData(address, "Byte");
+    code.make();
+    const size = code.getModuleCount();
+    return Array.from({ length: size }, (_, y) =>
+        Array.from({ length: size }, (_, x) => code.isDark(y, x)),
+    );
+}
+
 // The code as one path of dark squares on a white ground, whatever the page's colours.
 function drawing(address) {
-    const modules = qrCode(address);
+    const modules = addressModules(address);
     const size = modules.length + 2 * QUIET_ZONE;
     const squares = [];
     modules.forEach((row, y) =>
