@@ -86,7 +86,11 @@ const names = (text, name) => text.includes(`"${name}"`) || text.includes(`"./${
 // The sources to be hashed, each after the files it names, so that its references can be
 // rewritten to their hashed names.
 function hashedSources() {
-    const pending = readdirSync(sourceDirectory).filter((name) => !UNHASHED.has(name)).sort();
+    // The page loads no module of a folder yet: the folders wait for a bundler.
+    const pending = readdirSync(sourceDirectory, { withFileTypes: true })
+        .filter((entry) => entry.isFile() && !UNHASHED.has(entry.name))
+        .map((entry) => entry.name)
+        .sort();
     const ordered = [];
     while (pending.length > 0) {
         const next = pending.findIndex((name) =>
