@@ -49,14 +49,13 @@ const programsNumber = (result, field) =>
     ({ first: result.after?.[0], second: result.after?.[1] })[field] ?? result[field];
 
 // An answer with fewer decimals than asked is "decimals" where it is the program's number rounded
-// or cut off there, so far right; a value that is whole asks for none.
+// or cut off there, so far right. No more are asked than the program wrote: none of a whole value.
 function verdict(task, field, answer, text) {
     if (answer.kind !== "number") {
         return answer.kind;
     }
     const number = written(text);
-    const whole = number.units % 10n ** BigInt(number.scale) === 0n;
-    const asked = whole ? 0 : (task.decimals?.[field] ?? number.scale);
+    const asked = Math.min(task.decimals?.[field] ?? Infinity, number.scale);
     const typed = BigInt(answer.digits);
     const few = answer.decimals < asked;
     if (typed === toDecimals(number, answer.decimals)) {

@@ -89,12 +89,13 @@ function rectangle(random, number, index) {
 }
 
 // A division of the times tables or, from level 2, up to 1000 by up to 25, with a remainder or
-// without; a quotient 0 has one.
+// without; now and then, in the times tables, one that goes 0 times.
 function division(random, number, remainder) {
     const divisor = whole(random, 2, number === 2 ? 25 : 10);
+    const least = number === 1 && remainder ? 0 : 1;
     const quotient =
-        number === 2 ? whole(random, 1, Math.floor(1000 / divisor)) : whole(random, 0, 10);
-    const rest = remainder || quotient === 0 ? whole(random, 1, divisor - 1) : 0;
+        number === 2 ? whole(random, 1, Math.floor(1000 / divisor)) : whole(random, least, 10);
+    const rest = remainder ? whole(random, 1, divisor - 1) : 0;
     const dividend = quotient * divisor + rest;
     return dividend <= (number === 2 ? 1000 : 100) && [dividend, divisor];
 }
