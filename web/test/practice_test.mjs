@@ -271,6 +271,11 @@ const CASES = [
         [{ area: "0,00002", perimeter: "0,02" }, [D, D]],
         [{ area: "0,0000150", perimeter: "0,008" }, [R, wrong("Umfang als Länge + Breite")]],
     ]],
+    // Fläche 8381.02 of 8381.0205: the digits the program wrote, not more.
+    [task("rechteck", ["123.45", "67.89"], SIDES, { area: 2, perimeter: 2 }), [
+        [{ area: "8381,02", perimeter: "382,68" }, [R, R]],
+        [{ area: "8381,0205", perimeter: "382,680" }, [W, R]],
+    ]],
     // 17 : 5 = 3, Rest 2.
     [task("teilung", ["17", "5"], DIVISION), [
         [{ quotient: "3", remainder: "2" }, [R, R]],
