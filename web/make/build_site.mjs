@@ -7,11 +7,11 @@
 // stored beside it brotli- and gzip-compressed. index.html gets its Content-Security-Policy, and the
 // settings for Apache (.htaccess) and nginx (nginx.conf) the same as a header. The output depends
 // on the inputs alone. The files are those of the two directories: every .wasm program, and every
-// file of the page's sources.
+// file of the page's sources, in their folders too.
 // Usage: node web/make/build_site.mjs SOURCE_DIRECTORY PROGRAM_DIRECTORY SITE_DIRECTORY
 //        TOOLS_DIRECTORY
 import { createHash } from "node:crypto";
-import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, extname, join } from "node:path";
 import { argv } from "node:process";
 import { createRequire } from "node:module";
@@ -26,9 +26,16 @@ const terser = createRequire(join(toolsDirectory, "package.json")).resolve("ters
 const { minify } = await import(pathToFileURL(terser));
 // The sources that keep their names or go into another file; every other one is hashed.
 const UNHASHED = new Set(["index.html", "style.css", "service_worker.js"]);
-// The modules the page loads only when asked for: the QR code of its address, and the lesson's
-// record, in a learning platform (whose page keeps no offline copy).
-const ON_DEMAND = new Set(["address_code.js", "qr_code.js", "scorm_session.js"]);
+// The modules the page loads only when asked for: the QR code of its address, the lesson's
+// record, in a learning platform (whose page keeps no offline copy), and the practice mode.
+const ON_DEMAND = new Set([
+    "address_code.js",
+    "qr_code.js",
+    "scorm_session.js",
+    "practice_view.js",
+    "practice.css",
+]);
+const onDemand = (name) => ON_DEMAND.has(name) || name.startsWith("practice/");
 
 const hashOf = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
@@ -65,11 +72,24 @@ function replaceOnce(text, from, to, file) {
     return text.replace(from, to);
 }
 
+// A path as a file in the folder names it: relative to the folder, or null for a file elsewhere.
+function inFolder(path, folder) {
+    if (folder === ".") {
+        return path;
+    }
+    return path.startsWith(`${folder}/`) ? path.slice(folder.length + 1) : null;
+}
+
 // A file's references, written as "name" or "./name", changed to the hashed names.
-function withHashedReferences(text, renamed) {
+function withHashedReferences(text, renamed, folder = ".") {
     let result = text;
-    for (const [from, to] of renamed) {
-        result = result.replaceAll(`"${from}"`, `"${to}"`).replaceAll(`"./${from}"`, `"./${to}"`);
+    for (const [path, hashed] of renamed) {
+        const [from, to] = [inFolder(path, folder), inFolder(hashed, folder)];
+        if (from) {
+            result = result
+                .replaceAll(`"${from}"`, `"${to}"`)
+                .replaceAll(`"./${from}"`, `"./${to}"`);
+        }
     }
     return result;
 }
@@ -81,16 +101,22 @@ const source = (name) => {
 
 const POLICY = "@CONTENT_SECURITY_POLICY@";
 
-const names = (text, name) => text.includes(`"${name}"`) || text.includes(`"./${name}"`);
+function names(name, other) {
+    const named = inFolder(other, dirname(name));
+    const text = source(name);
+    return named !== null && (text.includes(`"${named}"`) || text.includes(`"./${named}"`));
+}
 
-// The sources to be hashed, each after the files it names, so that its references can be
-// rewritten to their hashed names.
+// The sources to be hashed, those in folders too, each after the files it names, so that its
+// references can be rewritten to their hashed names.
 function hashedSources() {
-    const pending = readdirSync(sourceDirectory).filter((name) => !UNHASHED.has(name)).sort();
+    const pending = readdirSync(sourceDirectory, { recursive: true })
+        .filter((name) => !UNHASHED.has(name) && statSync(join(sourceDirectory, name)).isFile())
+        .sort();
     const ordered = [];
     while (pending.length > 0) {
         const next = pending.findIndex((name) =>
-            pending.every((other) => other === name || !names(source(name), other)),
+            pending.every((other) => other === name || !names(name, other)),
         );
         if (next < 0) {
             throw new Error(`the page's files name each other in a circle: ${pending.join(", ")}`);
@@ -127,7 +153,7 @@ function serverSettings(index) {
 async function serviceWorker(index, renamed) {
     // The PNG icons are for a home screen, which takes them when the page is installed; the
     // modules loaded only when asked for stay out of a first visit's bytes.
-    const kept = [...renamed].filter(([from]) => !from.endsWith(".png") && !ON_DEMAND.has(from));
+    const kept = [...renamed].filter(([from]) => !from.endsWith(".png") && !onDemand(from));
     const cached = ["./", ...kept.map(([, to]) => to).sort()];
     const version = hashOf(index).slice(0, 16);
     const named = (text, from, to) => replaceOnce(text, from, to, "service_worker.js");
@@ -152,8 +178,12 @@ async function siteFiles() {
         addHashed(name, draw());
     }
     for (const name of hashedSources()) {
-        const text = name.endsWith(".js") ? await minified(source(name), true) : source(name);
-        addHashed(name, Buffer.from(withHashedReferences(text, renamed)));
+        const text = name.endsWith(".js")
+            ? await minified(source(name), true)
+            : name.endsWith(".css")
+              ? withoutIndentation(withoutBlockComments(source(name)))
+              : source(name);
+        addHashed(name, Buffer.from(withHashedReferences(text, renamed, dirname(name))));
     }
     const index = indexPage(renamed);
     files.set("index.html", Buffer.from(index));

@@ -58,18 +58,21 @@ function compiledProgram(name) {
     return modules.get(name);
 }
 
+// The address: the exercise, then "/ueben" for its practice mode.
 function chosenProgram() {
-    const name = location.hash.slice(1);
+    const name = location.hash.slice(1).split(/[/?]/)[0];
     return programLinks.has(name) ? name : programLinks.keys().next().value;
 }
 
+const practising = () => /^#[^/?]*\/ueben/.test(location.hash);
+
+// The links to the exercises keep the mode, those to the modes the exercise.
 function showChoice(name) {
-    for (const [program, link] of programLinks) {
-        if (program === name) {
-            link.setAttribute("aria-current", "page");
-        } else {
-            link.removeAttribute("aria-current");
-        }
+    const mode = (ueben) => (ueben ? "/ueben" : "");
+    for (const link of document.querySelectorAll("nav a")) {
+        const { program = name, mode: linked } = link.dataset;
+        link.hash = program + mode(linked ? linked === "ueben" : practising());
+        link.ariaCurrent = link.hash === `#${name}${mode(practising())}` ? "page" : null;
     }
     titleElement.textContent = `Konsole: ${name}`;
 }
@@ -171,6 +174,9 @@ function finish(current, text) {
 // A run's result in view: its lines, from the first written after the last entry, the restart
 // button and the picture of the result; where the window cannot hold them all, the first lines.
 function showResult() {
+    if (practising()) {
+        return;
+    }
     const lines = [...transcriptElement.children].slice(session.outputFrom);
     for (const box of [restartButton, resultAid, lines.find((line) => line.textContent)]) {
         box?.scrollIntoView({ block: "nearest" });
@@ -227,10 +233,20 @@ async function run(current, input) {
     return current.process.run();
 }
 
-async function start(name) {
+// A run for the practice mode is given typed(), which types the next entry when the program waits
+// for one; the console keeps no focus then.
+async function start(name, typed) {
     // A program still loading has no process yet; it sees in run() that it was left.
     session?.process?.interrupt();
     const input = new ConsoleInput();
+    if (typed) {
+        const wait = input.nextDelivery.bind(input);
+        input.nextDelivery = () => {
+            const delivery = wait();
+            typed();
+            return delivery;
+        };
+    }
     const current = { name, running: true };
     current.lines = new LineDiscipline({
         echo: (text) => {
@@ -253,15 +269,19 @@ async function start(name) {
     // What was typed for the program left behind is no answer to this one.
     setField("");
     field.readOnly = false;
-    field.focus();
+    if (!typed) {
+        field.focus();
+    }
     try {
         const status = await run(current, input);
-        if (status === 0) {
+        if (status === 0 && !typed) {
             lesson.then((record) => record?.completed(name));
         }
         finish(current, statusText(name, status));
+        return status;
     } catch (error) {
         finish(current, `Das Programm ${name} konnte nicht laufen: ${error.message}`);
+        return null;
     }
 }
 
@@ -378,9 +398,62 @@ element("show-address-code").addEventListener("click", ({ currentTarget }) => {
             currentTarget.textContent = "QR-Code für die Klasse: ohne Verbindung nicht verfügbar";
         });
 });
-window.addEventListener("hashchange", () => start(chosenProgram()));
 
-start(chosenProgram());
+// The practice mode ("Üben"): its module, loaded only when chosen, is given the lesson and the
+// console's run API. A run types each entry and Enter when the program waits for a line, as a
+// learner would, and Enter at the closing pause. The view shows the console's dialogue when it
+// wants it seen; the restart and the console's keys are for free use only.
+let practice = null;
+const dialogue = [form, spoken, statusElement, resultAid];
+const freeUse = [restartButton, document.querySelector(".console-keys")];
+const display = (parts, visible) =>
+    parts.forEach((part) => {
+        part.style.display = visible ? "" : "none";
+    });
+
+function showConsole(visible) {
+    display(dialogue, visible);
+    display(freeUse, !practising());
+}
+
+const entered = (entries) => () => {
+    setField(entries.shift() ?? "");
+    command("enter");
+};
+
+async function practiceRun(name, entries) {
+    const status = await start(name, entered([...entries]));
+    return { lines: [...transcriptElement.children].map((line) => line.textContent), status };
+}
+
+async function choose() {
+    const name = chosenProgram();
+    const chosen = location.hash;
+    practice?.remove();
+    showConsole(!practising());
+    if (!practising()) {
+        start(name);
+        return;
+    }
+    session?.process?.interrupt();
+    session = null;
+    transcript.clear();
+    showChoice(name);
+    try {
+        const { practiceView } = await import("./practice_view.js");
+        if (location.hash === chosen) {
+            const api = { run: (entries) => practiceRun(name, entries), show: showConsole };
+            practice = practiceView(name, lesson, api);
+            document.querySelector("[data-mode]").closest("nav").after(practice);
+        }
+    } catch {
+        statusElement.textContent = "Üben ist ohne Verbindung nicht verfügbar.";
+        display([statusElement], true);
+    }
+}
+
+window.addEventListener("hashchange", choose);
+choose();
 
 if ("serviceWorker" in navigator) {
     window.addEventListener("load", () => {

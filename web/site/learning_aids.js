@@ -720,8 +720,9 @@ function linesBeforeClosing(lines, openLine) {
 }
 
 // The run's result: { entries, ...numbers }, { entries, refusal }, or null when the lines hold
-// neither (a run interrupted, or a program's text the page does not know).
-function runResult(program, lines) {
+// neither (a run interrupted, or a program's text the page does not know). The practice mode
+// reads its runs with it too.
+export function runResult(program, lines) {
     const entries = typedAtPrompts(program, lines);
     const refusal = lines.map((line) => REFUSALS.get(line)).find(Boolean);
     if (refusal) {
