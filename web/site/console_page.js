@@ -234,18 +234,14 @@ async function run(current, input) {
 }
 
 // A run for the practice mode is given typed(), which types the next entry when the program waits
-// for one; the console keeps no focus then.
+// for one; the console takes no focus then.
 async function start(name, typed) {
     // A program still loading has no process yet; it sees in run() that it was left.
     session?.process?.interrupt();
     const input = new ConsoleInput();
     if (typed) {
         const wait = input.nextDelivery.bind(input);
-        input.nextDelivery = () => {
-            const delivery = wait();
-            typed();
-            return delivery;
-        };
+        input.nextDelivery = () => (queueMicrotask(typed), wait());
     }
     const current = { name, running: true };
     current.lines = new LineDiscipline({
@@ -281,7 +277,6 @@ async function start(name, typed) {
         return status;
     } catch (error) {
         finish(current, `Das Programm ${name} konnte nicht laufen: ${error.message}`);
-        return null;
     }
 }
 
@@ -401,55 +396,48 @@ element("show-address-code").addEventListener("click", ({ currentTarget }) => {
 
 // The practice mode ("Üben"): its module, loaded only when chosen, is given the lesson and the
 // console's run API. A run types each entry and Enter when the program waits for a line, as a
-// learner would, and Enter at the closing pause. The view shows the console's dialogue when it
-// wants it seen; the restart and the console's keys are for free use only.
+// learner would, and Enter at the closing pause. The console's section says whether its dialogue
+// is shown, for the practice mode's style, which hides the restart and the console's keys too.
 let practice = null;
-const dialogue = [form, spoken, statusElement, resultAid];
-const freeUse = [restartButton, document.querySelector(".console-keys")];
-const display = (parts, visible) =>
-    parts.forEach((part) => {
-        part.style.display = visible ? "" : "none";
-    });
+const section = form.parentNode;
 
 function showConsole(visible) {
-    display(dialogue, visible);
-    display(freeUse, !practising());
+    section.dataset.console = visible ? "shown" : "hidden";
 }
 
-const entered = (entries) => () => {
-    setField(entries.shift() ?? "");
-    command("enter");
-};
-
 async function practiceRun(name, entries) {
-    const status = await start(name, entered([...entries]));
+    const typed = [...entries];
+    const status = await start(name, () => {
+        setField(typed.shift() ?? "");
+        command("enter");
+    });
     return { lines: [...transcriptElement.children].map((line) => line.textContent), status };
 }
 
-async function choose() {
+function choose() {
     const name = chosenProgram();
     const chosen = location.hash;
     practice?.remove();
-    showConsole(!practising());
     if (!practising()) {
+        delete section.dataset.console;
         start(name);
         return;
     }
-    session?.process?.interrupt();
-    session = null;
-    transcript.clear();
+    showConsole(false);
     showChoice(name);
-    try {
-        const { practiceView } = await import("./practice_view.js");
-        if (location.hash === chosen) {
-            const api = { run: (entries) => practiceRun(name, entries), show: showConsole };
-            practice = practiceView(name, lesson, api);
-            document.querySelector("[data-mode]").closest("nav").after(practice);
-        }
-    } catch {
-        statusElement.textContent = "Üben ist ohne Verbindung nicht verfügbar.";
-        display([statusElement], true);
-    }
+    import("./practice_view.js").then(
+        ({ practiceView }) => {
+            if (location.hash === chosen) {
+                const run = (entries) => practiceRun(name, entries);
+                practice = practiceView(name, lesson, { run, show: showConsole });
+                section.querySelector("nav").after(practice);
+            }
+        },
+        () => {
+            showConsole(true);
+            statusElement.textContent = "Üben: ohne Verbindung nicht verfügbar";
+        },
+    );
 }
 
 window.addEventListener("hashchange", choose);
