@@ -197,6 +197,7 @@ export function practiceView(exercise, lesson, consoleRun) {
             tries += 1;
             const done = judged.right || tries === TRIES;
             verdict.replaceChildren(...verdictContent(task, judged, lines, done));
+            verdict.querySelector("#practice-retry")?.addEventListener("click", () => retry(fields));
             if (done) {
                 fields.forEach((field) => {
                     field.readOnly = true;
@@ -231,10 +232,18 @@ export function practiceView(exercise, lesson, consoleRun) {
             : "";
         if (asked) {
             asked.id = `${id}-asked`;
+            field.dataset.decimals = decimals;
             field.setAttribute("aria-describedby", `${id}-asked ${id}-note`);
         }
         form.append(make("p", { class: "practice-field" }, label, asked, field, note));
         return field;
+    }
+
+    // The second try begins in the first field not right, its text ready to be typed over.
+    function retry(fields) {
+        const field = fields.find((each) => each.getAttribute("aria-invalid") === "true");
+        (field ?? fields[0]).select();
+        (field ?? fields[0]).focus();
     }
 
     function markFields(task, fields, judged) {
@@ -260,7 +269,10 @@ export function practiceView(exercise, lesson, consoleRun) {
             for (const hint of new Set(hints)) {
                 content.push(make("p", { class: "practice-hint" }, hint));
             }
-            content.push(make("p", {}, "Ändere deine Antwort und prüfe noch einmal."));
+            content.push(
+                make("p", {}, "Ändere deine Antwort und prüfe noch einmal."),
+                make("button", { type: "button", id: "practice-retry" }, "Antwort ändern"),
+            );
             return content;
         }
         const sentences = resultSentences(lines, task.entries).map((line) => make("div", {}, line));
