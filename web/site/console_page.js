@@ -395,8 +395,9 @@ element("show-address-code").addEventListener("click", ({ currentTarget }) => {
 });
 
 // The practice mode ("Üben"): its module, loaded only when chosen, is given the lesson and the
-// console's run API. A run types each entry and Enter when the program waits for a line, as a
-// learner would, and Enter at the closing pause. The console's section says whether its dialogue
+// console's run API. A run types the next entry and Enter where the program waits at a prompt,
+// which ends in the blanks before the field, as a learner would, and Enter where it waits
+// otherwise, at the closing pause. The console's section says whether its dialogue
 // is shown, for the practice mode's style, which hides the restart and the console's keys too.
 let practice = null;
 const section = form.parentNode;
@@ -408,7 +409,7 @@ function showConsole(visible) {
 async function practiceRun(name, entries) {
     const typed = [...entries];
     const status = await start(name, () => {
-        setField(typed.shift() ?? "");
+        setField((transcript.blanks()?.textContent && typed.shift()) || "");
         command("enter");
     });
     return { lines: [...transcriptElement.children].map((line) => line.textContent), status };

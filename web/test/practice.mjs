@@ -5,61 +5,70 @@
 // decided and then shows exactly the program's dialogue and the picture of its result. axe-core
 // finds nothing, nothing scrolls sideways, and the page asks nothing of another origin.
 import assert from "node:assert/strict";
-import { mkdtempSync, openSync, closeSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import process from "node:process";
 import { WASI } from "node:wasi";
 import { judge } from "../site/practice/judging.js";
-import { CLOSING, prompts } from "./dialogue_texts.mjs";
 import { PHONE, WAIT_MS } from "./fixtures.mjs";
 import { AXE_PATH } from "./site_server.mjs";
 import { focusedId, open, type } from "./page.mjs";
 
 process.removeAllListeners("warning");
 
-// What the program writes for the entries, each typed at a read, and its exit status: a run of
-// the site's own WebAssembly file under node's WASI, standard input and output in files.
-async function programOutput(origin, file, entries) {
+// The console's lines of the program run for the entries as a learner types them: the next entry
+// where the program waits at a prompt (a line that ends in blanks), Enter where it waits at the
+// closing pause; each echoed. The program is the site's own WebAssembly file, under node's WASI
+// but for its standard streams, which are the console's.
+async function consoleRun(origin, file, entries) {
     const answer = await fetch(`${origin}/${file}`, { headers: { "Accept-Encoding": "identity" } });
     const module = await WebAssembly.compile(await answer.arrayBuffer());
-    const folder = mkdtempSync(join(tmpdir(), "practice-run-"));
-    try {
-        writeFileSync(join(folder, "in"), [...entries, ""].map((entry) => `${entry}\n`).join(""));
-        const streams = [openSync(join(folder, "in"), "r"), openSync(join(folder, "out"), "w")];
-        const [stdin, stdout] = streams;
-        const wasi = new WASI({
-            version: "preview1",
-            args: [file],
-            env: {},
-            stdin,
-            stdout,
-            stderr: stdout,
-            returnOnExit: true,
+    const wasi = new WASI({ version: "preview1", args: [file], env: {}, returnOnExit: true });
+    const imports = wasi.getImportObject();
+    const calls = imports.wasi_snapshot_preview1;
+    const typed = [...entries];
+    const decoder = new TextDecoder();
+    let screen = "";
+    let waiting = Buffer.alloc(0);
+    let memory = null;
+    const buffers = (iovs, count) => {
+        const view = new DataView(memory.buffer);
+        return Array.from({ length: count }, (_, index) => {
+            const start = view.getUint32(iovs + 8 * index, true);
+            return new Uint8Array(memory.buffer, start, view.getUint32(iovs + 8 * index + 4, true));
         });
-        const status = wasi.start(await WebAssembly.instantiate(module, wasi.getImportObject()));
-        streams.forEach((descriptor) => closeSync(descriptor));
-        return { text: readFileSync(join(folder, "out"), "utf8"), status };
-    } finally {
-        rmSync(folder, { recursive: true });
-    }
-}
-
-// The console's lines for that output: each entry echoed after its prompt, the Enter at the
-// closing pause after the closing line.
-function consoleLines(program, text, entries) {
-    let screen = text;
-    let from = 0;
-    for (const [index, prompt] of prompts(program).entries()) {
-        const at = screen.indexOf(prompt, from) + prompt.length;
-        screen = `${screen.slice(0, at)}${entries[index]}\n${screen.slice(at)}`;
-        from = at;
-    }
-    const closing = screen.indexOf(CLOSING, from) + CLOSING.length;
-    screen = `${screen.slice(0, closing)}\n${screen.slice(closing)}`;
+    };
+    const fdWrite = calls.fd_write;
+    calls.fd_write = (fd, iovs, count, written) => {
+        if (fd !== 1 && fd !== 2) {
+            return fdWrite(fd, iovs, count, written);
+        }
+        const pieces = buffers(iovs, count);
+        screen += pieces.map((piece) => decoder.decode(piece, { stream: true })).join("");
+        const total = pieces.reduce((sum, piece) => sum + piece.length, 0);
+        new DataView(memory.buffer).setUint32(written, total, true);
+        return 0;
+    };
+    calls.fd_read = (fd, iovs, count, read) => {
+        if (waiting.length === 0) {
+            const line = /\s$/.test(screen.split("\n").at(-1)) ? (typed.shift() ?? "") : "";
+            screen += `${line}\n`;
+            waiting = Buffer.from(`${line}\n`);
+        }
+        let total = 0;
+        for (const piece of buffers(iovs, count)) {
+            const taken = waiting.subarray(0, piece.length);
+            piece.set(taken);
+            waiting = waiting.subarray(taken.length);
+            total += taken.length;
+        }
+        new DataView(memory.buffer).setUint32(read, total, true);
+        return 0;
+    };
+    const instance = await WebAssembly.instantiate(module, imports);
+    memory = instance.exports.memory;
+    const status = wasi.start(instance);
     const lines = screen.replaceAll("\r", "").split("\n");
-    assert.equal(lines.pop(), "", "the program wrote after the closing pause");
-    return lines;
+    assert.equal(lines.pop(), "", "the program wrote after its last line");
+    return { lines, status };
 }
 
 // The program's numbers, read by the test's own patterns, for each answer field.
@@ -238,9 +247,8 @@ async function playTask(context, program, plan, file) {
     const { page, origin } = context;
     const task = await shownTask(page, program);
     const where = `${program} ${task.entries.join(" ")}`;
-    const { text, status } = await programOutput(origin, file, task.entries);
+    const { lines: expected, status } = await consoleRun(origin, file, task.entries);
     assert.equal(status, 0, `${where}: the program's status`);
-    const expected = consoleLines(program, text, task.entries);
     const numbers = programNumbers(program, expected);
     const right = Object.fromEntries(
         task.asks.map((ask) => [ask, rightAnswer(numbers[ask], task.decimals[ask])]),
@@ -296,7 +304,8 @@ async function playTask(context, program, plan, file) {
     assert.equal(verdict.sign, decidedRight ? "✓ Häkchen" : "✗ Kreuz", where);
     assert.match(verdict.text, decidedRight ? /^✓ Richtig/ : /^✗ Noch nicht richtig/, where);
     if (!decidedRight) {
-        const sentences = expected.slice(task.entries.length, -1).filter((line) => line.trim());
+        const prompted = expected.filter((line) => /^Eingabe/.test(line)).length;
+        const sentences = expected.slice(prompted, -1).filter((line) => line.trim());
         assert.ok(verdict.text.includes(`So rechnet das Programm:${sentences.join("")}`), where);
     }
     const shown = await consoleSeen(page);
@@ -327,9 +336,9 @@ const shows = (page, selector) =>
         selector,
     );
 
-// From free use by keyboard: Shift-Tab from the console's field to the mode "Üben", the second
-// level chosen, a series played as planned, its summary.
-async function playSeries(context, program, width) {
+// From free use by keyboard: Shift-Tab from the console's field to the mode "Üben", the level
+// chosen by the arrow keys, a series played as planned, its summary.
+async function playSeries(context, { program, width, level }) {
     const { page, origin } = context;
     const found = [];
     await page.setViewport(width < 1000 ? { ...PHONE, width } : { width, height: 900 });
@@ -345,9 +354,10 @@ async function playSeries(context, program, width) {
     );
     assert.deepEqual(modes, [null, "page"], "the mode links' aria-current");
     await audit(page, origin, `${program} at ${width} px, the levels`, found);
-    await type(page, ["Tab", "ArrowRight", "Tab", "Enter"]);
+    await type(page, ["Tab", ...Array(level - 1).fill("ArrowRight"), "Tab", "Enter"]);
     await shows(page, "#practice-task");
-    assert.equal(await page.evaluate(() => localStorage.getItem("rechenuebungen-stufe")), "2");
+    const stored = await page.evaluate(() => localStorage.getItem("rechenuebungen-stufe"));
+    assert.equal(stored, String(level), "the level stored");
     const file = await page.$eval(`nav a[data-program="${program}"]`, (link) => link.dataset.file);
     const outcomes = [];
     for (const [index, plan] of PLAN.entries()) {
@@ -382,16 +392,20 @@ async function playSeries(context, program, width) {
     return `${urls.length} requests, all to ${origin}`;
 }
 
-// Each exercise at a width of its own, in the light and the dark scheme.
+// Each exercise at a level and a width of its own, in the light and the dark scheme.
 const SERIES = [
-    { program: "rechteck", width: 1280 },
-    { program: "teilung", width: 390, darkAndStill: true },
-    { program: "wechsel", width: 320 },
-    { program: "rechteck", width: 390, darkAndStill: true },
+    { program: "rechteck", level: 3, width: 1280 },
+    { program: "teilung", level: 3, width: 390, darkAndStill: true },
+    { program: "wechsel", level: 3, width: 320 },
+    { program: "rechteck", level: 2, width: 390, darkAndStill: true },
+    { program: "wechsel", level: 2, width: 1280, darkAndStill: true },
+    { program: "teilung", level: 1, width: 390 },
 ];
 
-export const checks = SERIES.map(({ program, width, darkAndStill }) => ({
-    name: `practice: ${program}'s series by keyboard at ${width} px${darkAndStill ? ", dark" : ""}`,
-    run: (context) => playSeries(context, program, width),
-    darkAndStill,
+export const checks = SERIES.map((series) => ({
+    name:
+        `practice: ${series.program}'s series of level ${series.level} by keyboard at ` +
+        `${series.width} px${series.darkAndStill ? ", dark" : ""}`,
+    run: (context) => playSeries(context, series),
+    darkAndStill: series.darkAndStill,
 }));
