@@ -228,7 +228,7 @@ export function practiceView(exercise, lesson, consoleRun) {
         });
         const note = make("span", { id: `${id}-note`, class: "practice-note" });
         const asked = decimals
-            ? make("span", { class: "practice-asked" }, `mit ${decimals} Stellen nach dem Komma`)
+            ? make("span", { class: "practice-asked" }, `auf ${decimals} Stellen nach dem Komma`)
             : "";
         if (asked) {
             asked.id = `${id}-asked`;
