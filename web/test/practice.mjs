@@ -300,9 +300,10 @@ async function playTask(context, program, plan, file) {
     assert.equal(await focusedId(page), "practice-verdict", where);
     const verdict = await verdictShown(page);
     assert.equal(verdict.live, true, `${where}: the verdict is announced`);
-    assert.equal(verdict.coloured, true, `${where}: the verdict has its colour`);
-    assert.equal(verdict.sign, decidedRight ? "✓ Häkchen" : "✗ Kreuz", where);
-    assert.match(verdict.text, decidedRight ? /^✓ Richtig/ : /^✗ Noch nicht richtig/, where);
+    assert.equal(verdict.sign, decidedRight ? "✓ Häkchen" : "✗ Kreuz", `${where}: the sign`);
+    const words = decidedRight ? /^✓ Richtig/ : /^✗ Noch nicht richtig/;
+    assert.match(verdict.text, words, `${where}: the verdict's words`);
+    assert.equal(verdict.coloured, true, `${where}: the verdict's colour`);
     if (!decidedRight) {
         const prompted = expected.filter((line) => /^Eingabe/.test(line)).length;
         const sentences = expected.slice(prompted, -1).filter((line) => line.trim());
