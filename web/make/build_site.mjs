@@ -127,14 +127,33 @@ function assets() {
     return found;
 }
 
-// The modules as esbuild bundles them, by their names in the site: the entries, and chunks of the
-// code that entries share, named by esbuild's hash, which the site's name of the chunk leaves out.
-// esbuild's minified code, which terser then makes smaller still (50 brotli bytes of the first
-// visit's 9000), and strings with double quotes.
-async function bundles() {
+// The modules as esbuild bundles them, by their names in the site: the first visit's entries, and
+// chunks of the code that they share, named by esbuild's hash, which the site's name of the chunk
+// leaves out; and each module loaded on demand bundled on its own, with what it shares with the
+// first visit's code copied in, so that a first visit fetches no chunk for it. An import of a
+// module loaded on demand stays an import of its file in the site. esbuild's minified code, which
+// terser then makes smaller still (50 brotli bytes of the first visit's 9000), and strings with
+// double quotes.
+const ON_DEMAND_FILES = new Set(
+    ENTRIES.filter(({ onDemand }) => onDemand).map(({ source }) => join(sourceDirectory, source)),
+);
+
+const onDemandImports = {
+    name: "on-demand-imports",
+    setup(build) {
+        build.onResolve({ filter: /\.js$/ }, ({ path, resolveDir, kind }) => {
+            const file = join(resolveDir, path);
+            return kind === "dynamic-import" && ON_DEMAND_FILES.has(file)
+                ? { path: `./${basename(file)}`, external: true }
+                : undefined;
+        });
+    },
+};
+
+async function bundle(entries) {
     const { outputFiles } = await esbuild.build({
         absWorkingDir: sourceDirectory,
-        entryPoints: ENTRIES.map(({ source }) => source),
+        entryPoints: entries.map(({ source }) => source),
         bundle: true,
         splitting: true,
         format: "esm",
@@ -145,8 +164,19 @@ async function bundles() {
         charset: "utf8",
         minify: true,
         nodePaths: [join(toolsDirectory, "node_modules")],
+        plugins: [onDemandImports],
     });
-    return new Map(outputFiles.map((file) => [basename(file.path), file.text]));
+    return outputFiles.map((file) => [basename(file.path), file.text]);
+}
+
+async function bundles() {
+    const groups = [ENTRIES.filter(({ onDemand }) => !onDemand)];
+    groups.push(...ENTRIES.filter(({ onDemand }) => onDemand).map((entry) => [entry]));
+    const built = [];
+    for (const entries of groups) {
+        built.push(...(await bundle(entries)));
+    }
+    return new Map(built);
 }
 
 const siteName = (name) => name.replace(/^chunk-\w+/, "chunk");

@@ -45,8 +45,8 @@ async function outlineContrast(page) {
 }
 
 // By keyboard alone: the field holds the focus when a program starts and is named by the prompt it
-// answers and described by the key help; Shift-Tab leads out of it to the choice of exercises,
-// and Enter there starts another.
+// answers and described by the key help; Shift-Tab leads out of it to the modes' links, then to
+// the choice of exercises, and Enter there starts another.
 async function checkKeyboard({ page, origin }) {
     await open(page, origin, "rechteck");
     await waitForScreenText(page, prompt("rechteck", 0));
@@ -61,6 +61,8 @@ async function checkKeyboard({ page, origin }) {
     assert.match(field.help ?? "", /Strg\+D beendet die Eingabe/);
     assert.ok((await outlineContrast(page)) >= 3, "the console's focus outline");
     await type(page, ["Shift+Tab"]);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.mode), "ueben");
+    await type(page, ["Shift+Tab", "Shift+Tab"]);
     assert.equal(await page.evaluate(() => document.activeElement.dataset.program), "wechsel");
     assert.ok((await outlineContrast(page)) >= 3, "a link's focus outline");
     await type(page, ["Enter"]);

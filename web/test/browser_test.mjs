@@ -19,6 +19,7 @@ import { checks as learningAids } from "./learning_aids.mjs";
 import { checks as offline } from "./offline.mjs";
 import { checks as pictureBounds } from "./picture_bounds.mjs";
 import { checks as policy } from "./policy.mjs";
+import { checks as practice } from "./practice.mjs";
 
 const [engineName, siteDirectory, outputDirectory] = argv.slice(2);
 
@@ -33,5 +34,6 @@ registerChecks({ engineName, siteDirectory, outputDirectory }, [
     ...learningAids,
     ...pictureBounds,
     ...policy,
+    ...practice,
     ...offline,
 ]);

@@ -10,6 +10,7 @@ import { headerPolicy, policyInPage } from "../make/content_security_policy.mjs"
 
 export const TYPES = {
     ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
     ".svg": "image/svg+xml",

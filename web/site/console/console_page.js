@@ -71,13 +71,15 @@ function chosenProgram() {
     return programLinks.has(name) ? name : programLinks.keys().next().value;
 }
 
+const practising = () => /^#[^/?]*\/ueben/.test(location.hash);
+
+// The links to the exercises keep the mode, those to the modes the exercise.
 function showChoice(name) {
-    for (const [program, link] of programLinks) {
-        if (program === name) {
-            link.setAttribute("aria-current", "page");
-        } else {
-            link.removeAttribute("aria-current");
-        }
+    const mode = (ueben) => (ueben ? "/ueben" : "");
+    for (const link of document.querySelectorAll("nav a")) {
+        const { program = name, mode: linked } = link.dataset;
+        link.hash = program + mode(linked ? linked === "ueben" : practising());
+        link.ariaCurrent = link.hash === `#${name}${mode(practising())}` ? "page" : null;
     }
     titleElement.textContent = `Konsole: ${name}`;
 }
@@ -182,6 +184,9 @@ function finish(current, text, status) {
 // A run's result in view: its lines, from the first written after the last entry, the restart
 // button and the picture of the result; where the window cannot hold them all, the first lines.
 function showResult() {
+    if (practising()) {
+        return;
+    }
     const lines = [...transcriptElement.children].slice(session.outputFrom);
     for (const box of [restartButton, resultAid, lines.find((line) => line.textContent)]) {
         box?.scrollIntoView({ block: "nearest" });
@@ -238,10 +243,16 @@ async function run(current, input) {
     return current.process.run();
 }
 
-async function start(name) {
+// A run for the practice mode is given typed(), called whenever the program waits for input, which
+// types for the learner; the console takes no focus then.
+async function start(name, typed) {
     // A program still loading has no process yet; it sees in run() that it was left.
     session?.process?.interrupt();
     const input = new ConsoleInput();
+    if (typed) {
+        const wait = input.nextDelivery.bind(input);
+        input.nextDelivery = () => (queueMicrotask(typed), wait());
+    }
     const current = { name, running: true };
     current.lines = new LineDiscipline({
         echo: (text) => {
@@ -264,13 +275,16 @@ async function start(name) {
     // What was typed for the program left behind is no answer to this one.
     setField("");
     field.readOnly = false;
-    field.focus();
+    if (!typed) {
+        field.focus();
+    }
     try {
         const status = await run(current, input);
-        if (status === 0) {
+        if (status === 0 && !typed) {
             lesson.then((record) => record?.completed(name));
         }
         finish(current, statusText(name, status), status);
+        return status;
     } catch (error) {
         finish(current, `Das Programm ${name} konnte nicht laufen: ${error.message}`, NaN);
     }
@@ -389,9 +403,52 @@ element("show-address-code").addEventListener("click", ({ currentTarget }) => {
             currentTarget.textContent = "QR-Code für die Klasse: ohne Verbindung nicht verfügbar";
         });
 });
-window.addEventListener("hashchange", () => start(chosenProgram()));
 
-start(chosenProgram());
+// The practice mode ("Üben"): its module, loaded only when chosen, is given the lesson and the
+// console: a start of the exercise's program whose typer is called whenever the program waits
+// for input, a line typed and entered, the console's output and its visibility. The console's
+// section says whether its dialogue is shown, for the practice mode's style, which hides the
+// restart and the console's keys too.
+let practice = null;
+const section = form.parentNode;
+
+function showConsole(visible) {
+    section.dataset.console = visible ? "shown" : "hidden";
+}
+
+function choose() {
+    const name = chosenProgram();
+    const chosen = location.hash;
+    practice?.remove();
+    if (!practising()) {
+        delete section.dataset.console;
+        start(name);
+        return;
+    }
+    showConsole(false);
+    showChoice(name);
+    import("../practice/practice_view.js").then(
+        ({ practiceView }) => {
+            if (location.hash === chosen) {
+                const type = (text) => {
+                    setField(text);
+                    command("enter");
+                };
+                const begin = (typer) => start(name, typer);
+                const terminal = { start: begin, type, output, show: showConsole };
+                practice = practiceView(name, lesson, terminal);
+                section.querySelector("nav").after(practice);
+            }
+        },
+        () => {
+            showConsole(true);
+            statusElement.textContent = "Üben: ohne Verbindung nicht verfügbar";
+        },
+    );
+}
+
+window.addEventListener("hashchange", choose);
+choose();
 
 if ("serviceWorker" in navigator) {
     window.addEventListener("load", () => {
