@@ -10,6 +10,7 @@ import { rectanglePicture } from "../pictures/rectangle.js";
 import { swapPicture } from "../pictures/swap.js";
 import { CLOSING, linesBeforeClosing, runResult, typedAtPrompts } from "./result_reader.js";
 import { slips } from "./slips.js";
+import { store, stored } from "./stored_setting.js";
 
 const PICTURES = { rechteck: rectanglePicture, teilung: divisionPicture, wechsel: swapPicture };
 const STORED_SWITCH = "rechenuebungen-bilder";
@@ -60,33 +61,17 @@ function showPicture({ program, lines, open }) {
     aid.hidden = !result || !pictureSwitch.checked;
 }
 
-function stored() {
-    try {
-        return localStorage.getItem(STORED_SWITCH);
-    } catch {
-        return null;
-    }
-}
-
-function store(value) {
-    try {
-        localStorage.setItem(STORED_SWITCH, value);
-    } catch {
-        // A browser that keeps nothing for the page: the switch holds for this visit only.
-    }
-}
-
 // Follows the console's output from its state so far: its runs, lines and ends, and the field.
 export function followConsole(output) {
     const follow = () => {
         showHint(output);
         showPicture(output);
     };
-    pictureSwitch.checked = stored() !== "aus";
+    pictureSwitch.checked = stored(STORED_SWITCH) !== "aus";
     // The switch stands disabled until this module is here to follow it.
     pictureSwitch.disabled = false;
     pictureSwitch.addEventListener("change", () => {
-        store(pictureSwitch.checked ? "an" : "aus");
+        store(STORED_SWITCH, pictureSwitch.checked ? "an" : "aus");
         aid.hidden = !pictureSwitch.checked || aid.childElementCount === 0;
     });
     field.addEventListener("input", () => showHint(output));

@@ -6,6 +6,7 @@
 // dialogue and the picture of its result. The end of a series counts the tasks right. Only the
 // level is stored; the lesson of a learning platform is told of each task and of the series.
 import { runResult } from "../aids/result_reader.js";
+import { store, stored } from "../aids/stored_setting.js";
 import { runWith } from "../console/console_run.js";
 import { judge } from "./judging.js";
 import { FIELDS, LEVELS, series } from "./tasks.js";
@@ -34,22 +35,6 @@ function verdictLine(right, words) {
     const sign = make("span", { class: "practice-sign", role: "img" }, right ? "✓" : "✗");
     sign.setAttribute("aria-label", right ? "Häkchen" : "Kreuz");
     return make("span", { class: right ? "practice-right" : "practice-wrong" }, sign, " ", words);
-}
-
-function storedLevel() {
-    try {
-        return localStorage.getItem(STORED_LEVEL);
-    } catch {
-        return null;
-    }
-}
-
-function storeLevel(level) {
-    try {
-        localStorage.setItem(STORED_LEVEL, level);
-    } catch {
-        // A browser that keeps nothing for the page: the level is asked for again next time.
-    }
 }
 
 // The style sheet, which a first visit without the practice mode never loads; the view is shown
@@ -103,7 +88,7 @@ export function practiceView(exercise, lesson, terminal) {
     const body = make("div");
     region.append(title, body);
     withStyle(region);
-    let level = storedLevel() ?? "1";
+    let level = stored(STORED_LEVEL) ?? "1";
     let outcomes = [];
 
     function screen(heading, ...content) {
@@ -126,7 +111,7 @@ export function practiceView(exercise, lesson, terminal) {
         form.addEventListener("submit", (event) => {
             event.preventDefault();
             level = new FormData(form).get("stufe") ?? level;
-            storeLevel(level);
+            store(STORED_LEVEL, level);
             start();
         });
         screen("Üben: Stufe wählen", form);
