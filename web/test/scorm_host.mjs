@@ -143,7 +143,7 @@ iframe { border: 0; width: 100%; height: 92vh }</style>
 <script type="module" src="/mod/scorm/player.js"></script>
 `;
 
-// The lesson fixture: the menu and button the lesson hides, and the lesson of the address's
+// The lesson fixture: the menu and buttons the lesson hides, and the lesson of the address's
 // exercise and mode.
 const lessonPage = (module) => `<!doctype html>
 <html lang="de"><meta charset="utf-8"><title>Lektion</title>
@@ -151,6 +151,7 @@ const lessonPage = (module) => `<!doctype html>
     .map((name) => `<li><a href="#${name}" data-program="${name}">${name}</a></li>`)
     .join("")}</ul></nav>
 <button id="show-address-code">QR-Code</button>
+<button id="compose-series">Aufgaben</button>
 <script type="module">
 import { startLesson } from "./${module}";
 const [exercise, mode] = location.hash.slice(1).split("/");

@@ -94,7 +94,8 @@ async function runDialogue(page, program) {
     assert.equal(status, `Das Programm ${program} ist fertig.`);
 }
 
-// What the SCO offers: the exercises of its menu that are shown, and whether the QR button is.
+// What the SCO offers: the exercises of its menu that are shown, and whether the QR button and
+// the series' form's are.
 const offered = (page) =>
     page.evaluate(() => {
         const document = window.sco.document;
@@ -103,10 +104,11 @@ const offered = (page) =>
         return {
             exercises: links.filter(shown).map((link) => link.dataset.program).sort(),
             addressCode: shown(document.getElementById("show-address-code")),
+            seriesForm: shown(document.getElementById("compose-series")),
         };
     });
-const alone = (program) => ({ exercises: [program], addressCode: false });
-const PLAIN = { exercises: [...DIALOGUE.keys()].sort(), addressCode: true };
+const alone = (program) => ({ exercises: [program], addressCode: false, seriesForm: false });
+const PLAIN = { exercises: [...DIALOGUE.keys()].sort(), addressCode: true, seriesForm: true };
 
 const calls = (page) => page.evaluate(() => window.calls);
 const statusCalls = (recorded) =>

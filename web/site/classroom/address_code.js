@@ -1,6 +1,7 @@
-// The QR code of the address the page was opened at, its exercise included, large in a dialog
-// for a projector, so that a class opens the same page on their phones; the address stands under
-// it as text, and names the code for a screen reader. Loaded when asked for.
+// The QR code of the address the page was opened at, its exercise included, or of a series of
+// tasks, large in a dialog for a projector, so that a class opens the same page on their phones;
+// the address stands under it as text, and names the code for a screen reader. Loaded when asked
+// for.
 /*! qrcode-generator, Copyright (c) 2009 Kazuhiko Arase, MIT license */
 import qrcode from "qrcode-generator";
 
@@ -81,11 +82,10 @@ function dialog() {
     return element;
 }
 
-// Shows the code of the address as it stands now, with the focus on its title: on the button
-// below, a dialog higher than the window would be scrolled away from its title and its code. The
-// focus goes back to opener when it closes.
-export function showAddressCode(opener) {
-    const address = location.href;
+// Shows the code of an address, the page's as it stands now unless another is given, with the
+// focus on its title: on the button below, a dialog higher than the window would be scrolled away
+// from its title and its code. The focus goes back to opener when it closes.
+export function showAddressCode(opener, address = location.href) {
     const shown = dialog();
     shown.querySelector(".code").replaceChildren(drawing(address));
     shown.querySelector(".address").textContent = address;

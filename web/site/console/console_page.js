@@ -395,14 +395,23 @@ restartButton.addEventListener("keydown", (event) => {
         event.preventDefault();
     }
 });
-// The QR code of the page's address, for a projector: its code is loaded only when asked for.
-element("show-address-code").addEventListener("click", ({ currentTarget }) => {
-    import("../classroom/address_code.js")
-        .then(({ showAddressCode }) => showAddressCode(currentTarget))
-        .catch(() => {
-            currentTarget.textContent = "QR-Code für die Klasse: ohne Verbindung nicht verfügbar";
-        });
-});
+// The QR code of the page's address, for a projector, and the teacher's form of a series of
+// tasks: their code is loaded only when asked for.
+const onRequest = (id, load) =>
+    element(id).addEventListener("click", ({ currentTarget }) => {
+        const label = currentTarget.textContent.split(":")[0];
+        load()
+            .then((show) => show(currentTarget))
+            .catch(() => {
+                currentTarget.textContent = `${label}: ohne Verbindung nicht verfügbar`;
+            });
+    });
+onRequest("show-address-code", () =>
+    import("../classroom/address_code.js").then(({ showAddressCode }) => showAddressCode),
+);
+onRequest("compose-series", () =>
+    import("../classroom/series_form.js").then(({ showSeriesForm }) => showSeriesForm),
+);
 
 // The practice mode ("Üben"): its module, loaded only when chosen, is given the lesson and the
 // console: a start of the exercise's program whose typer is called whenever the program waits

@@ -1,0 +1,259 @@
+// "Aufgaben für die Klasse": the teacher's form of a series of tasks, drawn at a level and changed
+// at will; each task is checked by the rules of the series' address, and an entry that is none is
+// named at its field. The link holds the valid tasks only, to copy, to show as a QR code, to open
+// for practice or as a worksheet. Loaded when asked for, with a style sheet of its own; the dialog
+// keeps what was composed until the page is left.
+import { LEVELS, series } from "../practice/tasks.js";
+import { MAX_TASKS, seriesAddress, seriesFromAddress } from "../practice/series_address.js";
+
+// The entries' names, as each program asks for them.
+const ENTRIES = {
+    rechteck: ["Länge", "Breite"],
+    teilung: ["Zahl", "geteilt durch"],
+    wechsel: ["1. Zahl", "2. Zahl"],
+};
+const COUNT = 5;
+
+function make(name, attributes = {}, ...children) {
+    const element = document.createElement(name);
+    for (const [key, value] of Object.entries(attributes)) {
+        element.setAttribute(key, value);
+    }
+    element.append(...children);
+    return element;
+}
+
+const button = (attributes, text, action) => {
+    const made = make("button", { type: "button", ...attributes }, text);
+    made.addEventListener("click", action);
+    return made;
+};
+
+const hidden = (text) => make("span", { class: "series-hidden" }, text);
+
+// The form is shown once its style sheet is there, or without it if it cannot come.
+const styled = new Promise((resolve) => {
+    const href = new URL("./series_form.css", import.meta.url);
+    const link = make("link", { rel: "stylesheet", href });
+    link.addEventListener("load", resolve);
+    link.addEventListener("error", resolve);
+    document.head.append(link);
+});
+
+// The task of the entries as the series' address gives it back, or the address's problem.
+function parsed(exercise, level, entries) {
+    const { tasks, problems } = seriesFromAddress(seriesAddress(exercise, level, [{ entries }]));
+    return tasks?.length === 1 ? { task: tasks[0] } : { problem: problems.join(" ") };
+}
+
+// An invalid task's fault: the entries that, beside the other entry of a valid task, are still
+// none; both where each alone would do.
+function fault(exercise, level, entries, problem) {
+    const [valid] = series(exercise, level, 1);
+    const beside = (index) => valid.entries.map((own, at) => (at === index ? entries[at] : own));
+    const wrong = [0, 1].filter((index) => !parsed(exercise, level, beside(index)).task);
+    return { wrong: wrong.length > 0 ? wrong : [0, 1], problem };
+}
+
+let dialog = null;
+
+function form(exercise) {
+    const element = make("dialog", { id: "series-form", "aria-labelledby": "series-form-title" });
+    const title = make("h2", { id: "series-form-title", tabindex: "-1" });
+    title.textContent = "Aufgaben für die Klasse";
+    const exercises = make("select", { id: "series-exercise" });
+    for (const name of Object.keys(LEVELS)) {
+        exercises.append(new Option(name[0].toUpperCase() + name.slice(1), name));
+    }
+    exercises.value = exercise;
+    const levels = make("select", { id: "series-level", "aria-describedby": "series-about" });
+    const about = make("p", { id: "series-about", class: "series-about" });
+    const count = make("input", {
+        id: "series-count",
+        type: "number",
+        min: 1,
+        max: MAX_TASKS,
+        value: COUNT,
+        inputmode: "numeric",
+    });
+    const field = (control, text) =>
+        make("p", { class: "series-choice" }, make("label", { for: control.id }, text), control);
+    const draw = button({ id: "series-draw" }, "Aufgaben auslosen", () => drawn());
+    const list = make("ol", { id: "series-tasks", "aria-labelledby": "series-tasks-title" });
+    const add = button({ id: "series-add" }, "Aufgabe dazu", () => {
+        list.append(row());
+        update(true);
+        list.lastChild.querySelector("input").focus();
+    });
+    const link = make("output", { id: "series-link", for: "series-tasks" });
+    const status = make("p", { id: "series-status", role: "status" });
+    const copy = button({ id: "series-copy" }, "Link kopieren", () => copied());
+    const qr = button({ id: "series-qr" }, "QR-Code zeigen", () =>
+        import("./address_code.js").then(({ showAddressCode }) =>
+            showAddressCode(qr, link.textContent),
+        ),
+    );
+    const open = make("a", { id: "series-open" }, "Üben öffnen");
+    const worksheet = make("a", { id: "series-worksheet" }, "Arbeitsblatt");
+    for (const followed of [open, worksheet]) {
+        followed.addEventListener("click", () => element.close());
+    }
+    const actions = make("p", { class: "series-actions" }, copy, qr, open, worksheet);
+    const close = make("form", { method: "dialog" }, make("button", {}, "Schließen"));
+    element.append(
+        title,
+        make(
+            "div",
+            { class: "series-choices" },
+            field(exercises, "Übung"),
+            field(levels, "Stufe"),
+            field(count, "Anzahl"),
+            draw,
+        ),
+        about,
+        make("h3", { id: "series-tasks-title" }, "Die Aufgaben"),
+        list,
+        add,
+        make("h3", {}, make("label", { for: "series-link" }, "Der Link für die Klasse")),
+        link,
+        status,
+        actions,
+        close,
+    );
+    let serial = 0;
+
+    function row(entries = ["", ""]) {
+        serial += 1;
+        const item = make("li", {});
+        const problem = make("p", { id: `series-problem-${serial}`, class: "series-problem" });
+        const inputs = entries.map((entry, index) => {
+            const input = make("input", {
+                id: `series-entry-${serial}-${index}`,
+                class: "series-entry",
+                type: "text",
+                autocomplete: "off",
+                spellcheck: "false",
+                "aria-describedby": problem.id,
+            });
+            input.value = entry;
+            return input;
+        });
+        const fields = inputs.map((input) =>
+            make("p", { class: "series-field" }, make("label", { for: input.id }), input),
+        );
+        const remove = button({ class: "series-remove" }, "", () => removed(item));
+        item.append(make("div", { class: "series-row" }, ...fields, remove), problem);
+        return item;
+    }
+
+    function removed(item) {
+        const next = item.nextElementSibling ?? item.previousElementSibling;
+        item.remove();
+        update(true);
+        (next?.querySelector(".series-remove") ?? add).focus();
+    }
+
+    function drawn() {
+        const wanted = Math.min(MAX_TASKS, Math.max(1, Math.round(count.value) || COUNT));
+        count.value = wanted;
+        const tasks = series(exercises.value, Number(levels.value), wanted);
+        list.replaceChildren(...tasks.map(({ entries }) => row(entries)));
+        update(true);
+    }
+
+    function chosenExercise() {
+        levels.replaceChildren(
+            ...LEVELS[exercises.value].map(({ level, title: name }) => new Option(name, level)),
+        );
+        levels.value = "1";
+        chosenLevel();
+    }
+
+    function chosenLevel() {
+        about.textContent = LEVELS[exercises.value][levels.value - 1].description;
+    }
+
+    // Each row named and checked, the link made of the valid tasks; said when told to.
+    function update(say) {
+        const exercise = exercises.value;
+        const level = Number(levels.value);
+        const tasks = [];
+        const invalid = [];
+        [...list.children].forEach((item, index) => {
+            const number = `Aufgabe ${index + 1}`;
+            const inputs = [...item.querySelectorAll("input")];
+            const labels = item.querySelectorAll("label");
+            const entries = inputs.map((input) => input.value);
+            const found = entries.some(Boolean) ? parsed(exercise, level, entries) : {};
+            const { wrong = [], problem = "" } = found.problem
+                ? fault(exercise, level, entries, found.problem)
+                : {};
+            inputs.forEach((input, at) => {
+                labels[at].replaceChildren(hidden(`${number}, `), ENTRIES[exercise][at]);
+                input.setAttribute("aria-invalid", String(wrong.includes(at)));
+            });
+            const names = wrong.map((at) => ENTRIES[exercise][at]).join(" und ");
+            item.querySelector(".series-problem").textContent = problem && `${names}: ${problem}`;
+            item.querySelector(".series-remove").replaceChildren(hidden(`${number} `), "entfernen");
+            if (found.task) {
+                tasks.push(found.task);
+            }
+            if (problem) {
+                invalid.push(index + 1);
+            }
+        });
+        add.disabled = list.children.length >= MAX_TASKS;
+        const hash = tasks.length > 0 ? seriesAddress(exercise, level, tasks) : "";
+        link.textContent = hash && `${location.origin}${location.pathname}${hash}`;
+        actions.hidden = !hash;
+        open.href = link.textContent;
+        worksheet.href = link.textContent.replace("/ueben", "/arbeitsblatt");
+        if (say) {
+            const held = tasks.length === 1 ? "1 Aufgabe" : `${tasks.length} Aufgaben`;
+            const left = invalid.length > 0 ? `; nicht darin: Aufgabe ${invalid.join(", ")}` : "";
+            announce(`${held} im Link${left}.`);
+        }
+    }
+
+    function announce(text) {
+        status.textContent = text;
+    }
+
+    // The clipboard where the browser lets the page write it; else the link selected, for the
+    // teacher's Strg+C.
+    async function copied() {
+        try {
+            await navigator.clipboard.writeText(link.textContent);
+            announce("Link kopiert");
+        } catch {
+            getSelection().selectAllChildren(link);
+            announce("Link markiert: mit Strg+C kopieren");
+        }
+    }
+
+    exercises.addEventListener("change", () => {
+        chosenExercise();
+        drawn();
+    });
+    levels.addEventListener("change", () => {
+        chosenLevel();
+        update(true);
+    });
+    list.addEventListener("input", () => update(false));
+    list.addEventListener("change", () => update(true));
+    chosenExercise();
+    drawn();
+    document.body.append(element);
+    return element;
+}
+
+// Shows the form, with the focus on its title; the page's exercise is the first one's. The focus
+// goes back to opener when it closes.
+export async function showSeriesForm(opener) {
+    const [name] = location.hash.slice(1).split(/[/?]/);
+    dialog ??= form(name in LEVELS ? name : Object.keys(LEVELS)[0]);
+    await styled;
+    dialog.addEventListener("close", () => opener.focus(), { once: true });
+    dialog.showModal();
+    dialog.querySelector("h2").focus();
+}
