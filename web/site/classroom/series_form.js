@@ -40,19 +40,31 @@ const styled = new Promise((resolve) => {
     document.head.append(link);
 });
 
-// The task of the entries as the series' address gives it back, or the address's problem.
-function parsed(exercise, level, entries) {
-    const { tasks, problems } = seriesFromAddress(seriesAddress(exercise, level, [{ entries }]));
-    return tasks?.length === 1 ? { task: tasks[0] } : { problem: problems.join(" ") };
+// The series of the address of these tasks, each made as the practice mode makes it.
+const read = (exercise, level, tasks) => seriesFromAddress(seriesAddress(exercise, level, tasks));
+
+// The task of the entries after the tasks before it, or the address's problem with it in words,
+// without the number it has in the address; a task it repeats is named by its row's (rows).
+function added(exercise, level, before, entries, rows) {
+    const { tasks, problems } = read(exercise, level, [...before, { entries }]);
+    if ((tasks?.length ?? 0) > before.length) {
+        return { task: tasks.at(-1) };
+    }
+    const problem = problems
+        .at(-1)
+        .replace(/^Aufgabe \d+ \(„.*?“\)(: | ist )/s, "")
+        .replace(/Aufgabe (\d+)/, (_, number) => `Aufgabe ${rows[number - 1]}`);
+    return { problem: problem[0].toUpperCase() + problem.slice(1) };
 }
 
-// An invalid task's fault: the entries that, beside the other entry of a valid task, are still
-// none; both where each alone would do.
-function fault(exercise, level, entries, problem) {
+// The entries at fault: those that are none beside the other entry of a drawn task; both where
+// each alone would do.
+function faults(exercise, level, entries) {
     const [valid] = series(exercise, level, 1);
     const beside = (index) => valid.entries.map((own, at) => (at === index ? entries[at] : own));
-    const wrong = [0, 1].filter((index) => !parsed(exercise, level, beside(index)).task);
-    return { wrong: wrong.length > 0 ? wrong : [0, 1], problem };
+    const alone = (index) => read(exercise, level, [{ entries: beside(index) }]).tasks;
+    const wrong = [0, 1].filter((index) => !alone(index));
+    return wrong.length > 0 ? wrong : [0, 1];
 }
 
 let dialog = null;
@@ -178,25 +190,28 @@ function form(exercise) {
         const exercise = exercises.value;
         const level = Number(levels.value);
         const tasks = [];
+        const rows = [];
         const invalid = [];
         [...list.children].forEach((item, index) => {
             const number = `Aufgabe ${index + 1}`;
             const inputs = [...item.querySelectorAll("input")];
             const labels = item.querySelectorAll("label");
             const entries = inputs.map((input) => input.value);
-            const found = entries.some(Boolean) ? parsed(exercise, level, entries) : {};
-            const { wrong = [], problem = "" } = found.problem
-                ? fault(exercise, level, entries, found.problem)
-                : {};
+            const filled = entries.some(Boolean);
+            const found = filled ? added(exercise, level, tasks, entries, rows) : {};
+            const { problem = "" } = found;
+            const wrong = problem ? faults(exercise, level, entries) : [];
             inputs.forEach((input, at) => {
                 labels[at].replaceChildren(hidden(`${number}, `), ENTRIES[exercise][at]);
                 input.setAttribute("aria-invalid", String(wrong.includes(at)));
             });
-            const names = wrong.map((at) => ENTRIES[exercise][at]).join(" und ");
-            item.querySelector(".series-problem").textContent = problem && `${names}: ${problem}`;
+            const [alone] = wrong.length === 1 ? wrong : [];
+            const named = alone === undefined ? problem : `${ENTRIES[exercise][alone]}: ${problem}`;
+            item.querySelector(".series-problem").textContent = named;
             item.querySelector(".series-remove").replaceChildren(hidden(`${number} `), "entfernen");
             if (found.task) {
                 tasks.push(found.task);
+                rows.push(index + 1);
             }
             if (problem) {
                 invalid.push(index + 1);
