@@ -195,6 +195,7 @@ test("any text: tasks the programs take whole, problems of plain and short text"
     assert.match(markup.problems[0], /^Aufgabe 1 \(„<img src=x onerror=globalThis\.…“\): „<img/);
     assert.match(markup.problems[1], /^Aufgabe 2 \(„<script>globalThis\.ran=1<\/scri…“\)/);
     const long = seriesFromAddress(`#teilung/ueben?aufgaben=${"x".repeat(10000)}:1`);
-    assert.deepEqual(long, { ...long, tasks: null, level: null, problems: [long.problems[0]] });
+    assert.deepEqual(long, { ...long, exercise: "teilung", tasks: null, level: null });
+    assert.equal(long.problems.length, 1);
     assert.ok(long.problems[0].length < 100);
 });

@@ -138,13 +138,13 @@ function listed(exercise, stufe, list, problems) {
 // problems of its entries in words.
 export function seriesFromAddress(hash) {
     const problems = [];
-    const series = { exercise: null, level: null, tasks: null, count: 5, problems };
-    if (hash.length > MAX_ADDRESS) {
+    const long = hash.length > MAX_ADDRESS;
+    const { exercise, values } = partsOf(long ? hash.split("?")[0] : hash, problems);
+    const series = { exercise, level: null, tasks: null, count: 5, problems };
+    if (long) {
         problems.push(`Die Adresse ist zu lang (über ${MAX_ADDRESS} Zeichen): Sie gilt nicht.`);
         return series;
     }
-    const { exercise, values } = partsOf(hash, problems);
-    series.exercise = exercise;
     series.level = choice(values, "stufe", /^[1-3]$/, null, (value) =>
         problems.push(`Stufe ${value}: Es gibt die Stufen 1, 2 und 3.`),
     );
