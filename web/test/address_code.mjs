@@ -129,7 +129,7 @@ function quietZone(picture, { left, top, right, bottom }) {
     return { module, modules: (margin + 1) / module };
 }
 
-async function readScreenshot(page) {
+export async function readScreenshot(page) {
     const folder = await mkdtemp(join(tmpdir(), "address-code-"));
     try {
         const file = join(folder, "code.png");
