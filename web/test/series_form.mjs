@@ -201,7 +201,7 @@ async function practised(page, link, count) {
                 field.value = "0,001";
             }
         });
-        while (!(await page.evaluate(() => document.getElementById("practice-next")))) {
+        while (!(await page.evaluate(() => Boolean(document.getElementById("practice-next"))))) {
             await page.evaluate(() => document.querySelector(".practice-answers").requestSubmit());
             await waitFor(page, () => document.querySelector("#practice-next, #practice-retry"));
         }

@@ -43,28 +43,40 @@ const styled = new Promise((resolve) => {
 // The series of the address of these tasks, each made as the practice mode makes it.
 const read = (exercise, level, tasks) => seriesFromAddress(seriesAddress(exercise, level, tasks));
 
-// The task of the entries after the tasks before it, or the address's problem with it in words,
-// without the number it has in the address; a task it repeats is named by its row's (rows).
+// A problem of the address in words, without the number its task has there, capitalised.
+function reason(problem) {
+    const words = problem.replace(/^Aufgabe \d+ \(„.*?“\)(: | ist )/s, "");
+    return words[0].toUpperCase() + words.slice(1);
+}
+
+// The task of the entries after the tasks before it, or the address's problem with it; a task it
+// repeats is named by its row's number (rows).
 function added(exercise, level, before, entries, rows) {
     const { tasks, problems } = read(exercise, level, [...before, { entries }]);
     if ((tasks?.length ?? 0) > before.length) {
         return { task: tasks.at(-1) };
     }
-    const problem = problems
-        .at(-1)
-        .replace(/^Aufgabe \d+ \(„.*?“\)(: | ist )/s, "")
-        .replace(/Aufgabe (\d+)/, (_, number) => `Aufgabe ${rows[number - 1]}`);
-    return { problem: problem[0].toUpperCase() + problem.slice(1) };
+    const repeated = (_, number) => `Aufgabe ${rows[number - 1]}`;
+    return { problem: reason(problems.at(-1)).replace(/Aufgabe (\d+)/, repeated) };
 }
 
-// The entries at fault: those that are none beside the other entry of a drawn task; both where
-// each alone would do.
-function faults(exercise, level, entries) {
+// What is at fault with entries that are no task: each entry that is none beside the other entry
+// of a drawn task, with its problem; or both, with the task's problem (a task repeated).
+function fault(exercise, level, entries, problem) {
     const [valid] = series(exercise, level, 1);
-    const beside = (index) => valid.entries.map((own, at) => (at === index ? entries[at] : own));
-    const alone = (index) => read(exercise, level, [{ entries: beside(index) }]).tasks;
-    const wrong = [0, 1].filter((index) => !alone(index));
-    return wrong.length > 0 ? wrong : [0, 1];
+    const named = [0, 1].flatMap((index) => {
+        const beside = valid.entries.map((own, at) => (at === index ? entries[at] : own));
+        const { tasks, problems } = read(exercise, level, [{ entries: beside }]);
+        if (tasks) {
+            return [];
+        }
+        const its = entries[index] ? reason(problems.at(-1)) : "Fehlt noch.";
+        return [{ index, words: `${ENTRIES[exercise][index]}: ${its}` }];
+    });
+    const wrong = named.map(({ index }) => index);
+    return named.length === 0
+        ? { wrong: [0, 1], words: problem }
+        : { wrong, words: named.map((each) => each.words).join(" ") };
 }
 
 let dialog = null;
@@ -185,7 +197,18 @@ function form(exercise) {
         about.textContent = LEVELS[exercises.value][levels.value - 1].description;
     }
 
-    // Each row named and checked, the link made of the valid tasks; said when told to.
+    // A row named by its number, its entries at fault marked and their problems told.
+    function mark(item, number, exercise, { wrong, words }) {
+        const inputs = item.querySelectorAll("input");
+        item.querySelectorAll("label").forEach((label, at) => {
+            label.replaceChildren(hidden(`${number}, `), ENTRIES[exercise][at]);
+            inputs[at].setAttribute("aria-invalid", String(wrong.includes(at)));
+        });
+        item.querySelector(".series-problem").textContent = words;
+        item.querySelector(".series-remove").replaceChildren(hidden(`${number} `), "entfernen");
+    }
+
+    // Each row checked after those before it, the link made of the valid tasks; said when told to.
     function update(say) {
         const exercise = exercises.value;
         const level = Number(levels.value);
@@ -193,27 +216,15 @@ function form(exercise) {
         const rows = [];
         const invalid = [];
         [...list.children].forEach((item, index) => {
-            const number = `Aufgabe ${index + 1}`;
-            const inputs = [...item.querySelectorAll("input")];
-            const labels = item.querySelectorAll("label");
-            const entries = inputs.map((input) => input.value);
+            const entries = [...item.querySelectorAll("input")].map((input) => input.value);
             const filled = entries.some(Boolean);
-            const found = filled ? added(exercise, level, tasks, entries, rows) : {};
-            const { problem = "" } = found;
-            const wrong = problem ? faults(exercise, level, entries) : [];
-            inputs.forEach((input, at) => {
-                labels[at].replaceChildren(hidden(`${number}, `), ENTRIES[exercise][at]);
-                input.setAttribute("aria-invalid", String(wrong.includes(at)));
-            });
-            const [alone] = wrong.length === 1 ? wrong : [];
-            const named = alone === undefined ? problem : `${ENTRIES[exercise][alone]}: ${problem}`;
-            item.querySelector(".series-problem").textContent = named;
-            item.querySelector(".series-remove").replaceChildren(hidden(`${number} `), "entfernen");
-            if (found.task) {
-                tasks.push(found.task);
+            const { task, problem } = filled ? added(exercise, level, tasks, entries, rows) : {};
+            const faulty = problem ? fault(exercise, level, entries, problem) : {};
+            mark(item, `Aufgabe ${index + 1}`, exercise, { wrong: [], words: "", ...faulty });
+            if (task) {
+                tasks.push(task);
                 rows.push(index + 1);
-            }
-            if (problem) {
+            } else if (problem) {
                 invalid.push(index + 1);
             }
         });
