@@ -30,6 +30,7 @@ const RUNTIME = createRequire(import.meta.url).resolve("scorm-again/scorm12/min"
 // The types a platform's file server knows; any other file goes out as a platform sends what it
 // cannot name.
 const TYPES = {
+    ".css": "text/css",
     ".html": "text/html; charset=utf-8",
     ".js": "application/javascript",
     ".svg": "image/svg+xml",

@@ -456,11 +456,14 @@ async function playScoSeries(page, { exercise, level, plan }) {
         () => window.sco?.document?.getElementById("practice-start")?.getClientRects().length > 0,
         { timeout: WAIT_MS });
     await page.evaluate(() => window.watch(window.sco));
+    const styled = await page.evaluate(() =>
+        window.sco.document.querySelector("link[data-practice]")?.sheet?.cssRules.length > 0);
+    assert.ok(styled, "the practice mode's style sheet");
     await page.evaluate(() =>
         window.sco.document.querySelector("input[name=stufe]:checked").focus());
     await type(page, [...Array(level - 1).fill("ArrowRight"), "Tab", "Enter"]);
-    await page.waitForFunction(() => window.sco.document.getElementById("practice-task"),
-        { timeout: WAIT_MS });
+    await page.waitForFunction(
+        () => window.sco.document.getElementById("practice-task") !== null, { timeout: WAIT_MS });
     const file = await page.evaluate((name) =>
         window.sco.document.querySelector(`nav a[data-program="${name}"]`).dataset.file, exercise);
     const programOrigin = `${shared.platform.origin}${CONTENT.slice(0, -1)}`;
@@ -468,8 +471,8 @@ async function playScoSeries(page, { exercise, level, plan }) {
     for (const task of plan) {
         played.push(await playScoTask(page, exercise, task, programOrigin, file));
     }
-    await page.waitForFunction(() => window.sco.document.getElementById("practice-summary"),
-        { timeout: WAIT_MS });
+    const summary = () => window.sco.document.getElementById("practice-summary") !== null;
+    await page.waitForFunction(summary, { timeout: WAIT_MS });
     const count = await page.evaluate(() =>
         window.sco.document.querySelector("#practice-summary p").textContent);
     const right = played.filter(({ result }) => result === "correct").length;
