@@ -181,12 +181,16 @@ async function searchedApi() {
     return null;
 }
 
-// The exercise alone, in the SCO's mode: the other exercises are not offered, and any other
-// address is taken back to the SCO's own, which in practice may carry a query of its tasks. Nor is
-// the QR code, as the page's address on a platform opens for the platform's users only.
+// The exercise alone, in the SCO's mode: the other exercises and the other mode are not offered,
+// and any other address is taken back to the SCO's own, which in practice may carry a query of its
+// tasks. Nor is the QR code, as the page's address on a platform opens for the platform's users
+// only.
 function alone(exercise, practice) {
     for (const link of document.querySelectorAll("nav a[data-program]")) {
         link.parentElement.hidden = link.dataset.program !== exercise;
+    }
+    for (const modes of document.querySelectorAll("nav:has(a[data-mode])")) {
+        modes.hidden = true;
     }
     document.getElementById("show-address-code").hidden = true;
     const own = practice ? `#${exercise}/ueben` : `#${exercise}`;
