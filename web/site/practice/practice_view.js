@@ -4,11 +4,14 @@
 // try gets the hint of its typical mistake and a second try; until a task is decided the console
 // stays hidden, so that its answer cannot be read off the screen, and then it shows the program's
 // dialogue and the picture of its result. The end of a series counts the tasks right. Only the
-// level is stored; the lesson of a learning platform is told of each task and of the series.
+// level is stored; the lesson of a learning platform is told of each task and of the series. A
+// teacher's link may give the series (series_address.js): its tasks, or a level to start at once,
+// and what of it does not hold is listed above the tasks.
 import { runResult } from "../aids/result_reader.js";
 import { store, stored } from "../aids/stored_setting.js";
 import { runWith } from "../console/console_run.js";
 import { judge } from "./judging.js";
+import { seriesFromAddress } from "./series_address.js";
 import { FIELDS, LEVELS, series } from "./tasks.js";
 
 const STORED_LEVEL = "rechenuebungen-stufe";
@@ -80,6 +83,21 @@ function fieldNote(verdict, decimals) {
     return verdict === "wrong" || verdict === "empty" ? "Noch nicht richtig." : "";
 }
 
+// What the page's address gives of a series: a line where its tasks are set, and its problems,
+// each as text.
+function addressNote(problems, given) {
+    const note = make("div", { id: "practice-link" });
+    if (given) {
+        note.append(make("p", {}, "Aufgaben von deiner Lehrkraft"));
+    }
+    if (problems.length) {
+        const list = make("ul", { id: "practice-problems" });
+        list.append(...problems.map((problem) => make("li", {}, problem)));
+        note.append(make("p", {}, "Nicht alles im Link gilt:"), list);
+    }
+    return note.childElementCount && note;
+}
+
 // The view's region, for the page to place: terminal is the console (see console_run.js), lesson
 // the promise of the platform's record or of null.
 export function practiceView(exercise, lesson, terminal) {
@@ -90,6 +108,13 @@ export function practiceView(exercise, lesson, terminal) {
     withStyle(region);
     let level = stored(STORED_LEVEL) ?? "1";
     let outcomes = [];
+    const linked = seriesFromAddress(location.hash);
+    const ours = linked.exercise === exercise;
+    let given = ours ? linked.tasks : null;
+    const fromLink = ours && addressNote(linked.problems, given);
+    if (fromLink) {
+        title.after(fromLink);
+    }
 
     function screen(heading, ...content) {
         title.textContent = heading;
@@ -120,8 +145,7 @@ export function practiceView(exercise, lesson, terminal) {
 
     function start() {
         outcomes = [];
-        const tasks = series(exercise, Number(level));
-        showTask(tasks, 0);
+        showTask(given ?? series(exercise, Number(level), ours ? linked.count : 5), 0);
     }
 
     function showTask(tasks, index) {
@@ -271,7 +295,7 @@ export function practiceView(exercise, lesson, terminal) {
 
     function record(task, answers, result, correct, latencyMs) {
         tell(lesson, "task", {
-            id: `${exercise}-${level}-${task.entries.join("-")}`.replace(/\s/g, ""),
+            id: `${exercise}-${task.level}-${task.entries.join("-")}`.replace(/\s/g, ""),
             response: task.asks.map((ask) => answers[ask].trim()).join(";"),
             pattern: task.asks.map((ask) => programValue(result, ask)).join(";"),
             correct,
@@ -287,8 +311,10 @@ export function practiceView(exercise, lesson, terminal) {
             make("p", {}, make("strong", {}, `${right} von ${outcomes.length} Aufgaben richtig`)),
             make("ol", {}, ...outcomes.map(summaryLine)),
         );
-        const again = button("practice-again", "Neue Aufgaben", start);
+        const again = button("practice-again", given ? "Noch einmal" : "Neue Aufgaben", start);
         const other = button("practice-level", "Andere Stufe", () => {
+            given = null;
+            fromLink?.remove();
             chooseLevel().querySelector(":checked")?.focus();
         });
         screen("Auswertung", count, make("p", { class: "practice-buttons" }, again, " ", other));
@@ -303,6 +329,11 @@ export function practiceView(exercise, lesson, terminal) {
         return make("li", {}, `${task.text} Deine Antwort: ${answer}. `, words);
     }
 
-    chooseLevel();
+    if (given || (ours && linked.level)) {
+        level = String(linked.level);
+        start();
+    } else {
+        chooseLevel();
+    }
     return region;
 }
