@@ -69,24 +69,25 @@ function sides(random, number, index) {
     return shuffled(random, [side(random, first), side(random, second)]);
 }
 
-function rectangle(random, number, index) {
-    const [a, b] = sides(random, number, index);
-    const entries = [a, b].map((tenths) => String(tenths / 10));
+// The decimals asked of a rectangle's measures are those its sides, in hundredths, give.
+function rectangleTask(number, entries) {
+    const [a, b] = entries.map((entry) => Math.round(Number(entry) * 100));
     const decimals = {
-        area: decimalsOf(a * b, 2),
-        perimeter: decimalsOf(2 * (a + b), 1),
+        area: decimalsOf(a * b, 4),
+        perimeter: decimalsOf(2 * (a + b), 2),
         diagonal: number === 3 ? 2 : 0,
     };
     const asks = number === 3 ? ["area", "perimeter", "diagonal"] : ["area", "perimeter"];
     const [length, width] = entries.map((entry) => entry.replace(".", ","));
     return {
-        entries,
         asks,
         decimals: Object.fromEntries(asks.map((f) => [f, decimals[f]]).filter(([, d]) => d)),
         text: `Ein Rechteck ist ${length} lang und ${width} breit.`,
-        key: [...entries].sort().join(),
     };
 }
+
+const rectangle = (random, number, index) =>
+    sides(random, number, index).map((tenths) => String(tenths / 10));
 
 // A division of the times tables or, from level 2, up to 1000 by up to 25, with a remainder or
 // without; now and then, in the times tables, one that goes 0 times.
@@ -115,17 +116,16 @@ const DIVISIONS = [
     signed,
 ];
 
-function quotientTask(random, number, turn) {
+function quotient(random, number, turn) {
     const numbers = DIVISIONS[number - 1](random, turn);
-    return (
-        numbers && {
-            entries: numbers.map(String),
-            asks: ["quotient", "remainder"],
-            decimals: {},
-            text: `Teile ${numbers[0]} durch ${numbers[1]}.`,
-        }
-    );
+    return numbers && numbers.map(String);
 }
+
+const quotientTask = (number, [dividend, divisor]) => ({
+    asks: ["quotient", "remainder"],
+    decimals: {},
+    text: `Teile ${dividend} durch ${divisor}.`,
+});
 
 const LIMITS = [-2147483648, 2147483647];
 
@@ -160,20 +160,34 @@ const EXCHANGES = [
     (random) => pick(random, PARTIAL)(...[99, 99, 9].map((top) => whole(random, 1, top))),
 ];
 
-function exchangeTask(random, number) {
+function exchange(random, number) {
     const entries = EXCHANGES[number - 1](random);
-    const shown = number === 3 ? entries.map(quoted) : entries;
-    return (
-        entries[0] !== entries[1] && {
-            entries,
-            asks: ["first", "second"],
-            decimals: {},
-            text: `Eingegeben werden ${shown[0]} und ${shown[1]}.`,
-        }
-    );
+    return entries[0] !== entries[1] && entries;
 }
 
-const TASKS = { rechteck: rectangle, teilung: quotientTask, wechsel: exchangeTask };
+function exchangeTask(number, entries) {
+    const shown = number === 3 ? entries.map(quoted) : entries;
+    return {
+        asks: ["first", "second"],
+        decimals: {},
+        text: `Eingegeben werden ${shown[0]} und ${shown[1]}.`,
+    };
+}
+
+const DRAWS = { rechteck: rectangle, teilung: quotient, wechsel: exchange };
+const TASKS = { rechteck: rectangleTask, teilung: quotientTask, wechsel: exchangeTask };
+
+// The task of an exercise's level with the entries given, as a series has it.
+export const taskOf = (exercise, number, entries) => ({
+    exercise,
+    level: number,
+    entries,
+    ...TASKS[exercise](number, entries),
+});
+
+// A rectangle is the same with its sides the other way round.
+export const sameTask = ({ exercise, entries }) =>
+    (exercise === "rechteck" ? [...entries].sort() : entries).join("\n");
 
 // A series of tasks, each drawn again until it is new to the series. The turn, from a start of its
 // own per series, takes the levels that alternate kinds of tasks through them.
@@ -187,11 +201,11 @@ export function series(exercise, number, count = 5, random = Math.random) {
         }
         const index = tasks.length;
         const turn = exercise === "rechteck" ? index : start + index;
-        const { key, ...task } = TASKS[exercise](random, number, turn) || {};
-        const id = key ?? task.entries?.join("\n");
-        if (id !== undefined && !keys.has(id)) {
-            keys.add(id);
-            tasks.push({ exercise, level: number, ...task });
+        const entries = DRAWS[exercise](random, number, turn);
+        const task = entries && taskOf(exercise, number, entries);
+        if (task && !keys.has(sameTask(task))) {
+            keys.add(sameTask(task));
+            tasks.push(task);
         }
     }
     return tasks;
