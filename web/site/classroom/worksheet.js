@@ -68,24 +68,21 @@ function outline([length, width]) {
 
 function answerBox(task, ask) {
     const decimals = task.decimals?.[ask];
-    const asked = decimals ? make("small", {}, ` auf ${decimals} Stellen nach dem Komma`) : "";
+    const places = decimals > 1 ? `${decimals} Stellen` : "1 Stelle";
     return make(
         "p",
         { class: "worksheet-box" },
-        make("span", {}, FIELDS[ask], asked),
+        make("span", {}, FIELDS[ask]),
         make("span", { class: "worksheet-blank" }),
+        decimals ? make("small", {}, `auf ${places} nach dem Komma`) : "",
     );
 }
 
 function taskItem(task) {
-    const boxes = task.asks.map((ask) => answerBox(task, ask));
     const drawn = task.exercise === "rechteck" ? outline(task.entries) : "";
-    return make(
-        "li",
-        { "data-entries": task.entries.join("\n") },
-        make("p", {}, task.text),
-        make("div", { class: "worksheet-work" }, drawn, make("div", {}, ...boxes)),
-    );
+    const row = make("div", {}, make("p", {}, task.text), drawn);
+    row.append(...task.asks.map((ask) => answerBox(task, ask)));
+    return make("li", { "data-entries": task.entries.join("\n") }, row);
 }
 
 // The program's value of an answer field: wechsel's are those of the sentence after the exchange.
@@ -115,7 +112,8 @@ function answerContent(exercise, task, lines) {
 // console_run.js), which stays hidden while it runs the tasks.
 export function worksheetView(exercise, lesson, terminal) {
     terminal.show(false);
-    const { level, tasks: named, count, problems = [] } = seriesFromAddress(location.hash);
+    const { level: asked, tasks: named, count, problems } = seriesFromAddress(location.hash);
+    const level = asked ?? 1;
     const tasks = named ?? series(exercise, level, count);
     const practice = seriesAddress(exercise, level, tasks);
     if (!named) {
@@ -142,7 +140,8 @@ export function worksheetView(exercise, lesson, terminal) {
         { class: "worksheet-head" },
         make("h3", { id: "worksheet-title" }, title),
         make("p", { class: "worksheet-who" }, "Name: ", make("span"), " Datum: ", make("span")),
-        make("figure", {}, code, make("figcaption", {}, CHECK_AT_HOME)),
+        make("p", { class: "worksheet-check" }, CHECK_AT_HOME),
+        code,
     );
     const list = make("ol", {}, ...tasks.map(taskItem));
     const sheet = make("div", { class: "worksheet-tasks" }, head, list);
