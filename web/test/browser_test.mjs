@@ -20,6 +20,7 @@ import { checks as offline } from "./offline.mjs";
 import { checks as pictureBounds } from "./picture_bounds.mjs";
 import { checks as policy } from "./policy.mjs";
 import { checks as practice } from "./practice.mjs";
+import { checks as worksheet } from "./worksheet.mjs";
 
 const [engineName, siteDirectory, outputDirectory] = argv.slice(2);
 
@@ -35,5 +36,6 @@ registerChecks({ engineName, siteDirectory, outputDirectory }, [
     ...pictureBounds,
     ...policy,
     ...practice,
+    ...worksheet,
     ...offline,
 ]);
