@@ -150,7 +150,7 @@ async function checkSheet({ page, origin, screenshot, can }, series) {
     const rules = await printRules(page);
     assert.deepEqual(rules, { size: "a4", lost: [] }, `${where}: the print rules`);
     await screenshot(`worksheet-${exercise}-${level}`);
-    if (!page.pdf || !can("print")) {
+    if (!can("print")) {
         return "printed: not by this driver; the structure and print rules checked";
     }
     const pdf = Buffer.from(await page.pdf({ preferCSSPageSize: true }));
