@@ -21,6 +21,7 @@ import { checks as pictureBounds } from "./picture_bounds.mjs";
 import { checks as policy } from "./policy.mjs";
 import { checks as practice } from "./practice.mjs";
 import { checks as seriesLink } from "./series_link.mjs";
+import { checks as worksheet } from "./worksheet.mjs";
 
 const [engineName, siteDirectory, outputDirectory] = argv.slice(2);
 
@@ -37,5 +38,6 @@ registerChecks({ engineName, siteDirectory, outputDirectory }, [
     ...policy,
     ...practice,
     ...seriesLink,
+    ...worksheet,
     ...offline,
 ]);

@@ -11,7 +11,7 @@ process.removeAllListeners("warning");
 // where the program waits at a prompt (a line that ends in blanks), Enter where it waits at the
 // closing pause; each echoed. The program is the site's own WebAssembly file, under node's WASI
 // but for its standard streams, which are the console's.
-async function consoleRun(origin, file, entries) {
+export async function consoleRun(origin, file, entries) {
     const answer = await fetch(`${origin}/${file}`, { headers: { "Accept-Encoding": "identity" } });
     const module = await WebAssembly.compile(await answer.arrayBuffer());
     const wasi = new WASI({ version: "preview1", args: [file], env: {}, returnOnExit: true });
@@ -84,7 +84,7 @@ const READ = {
     ],
 };
 
-function programNumbers(program, lines) {
+export function programNumbers(program, lines) {
     const numbers = {};
     for (const [pattern, names] of READ[program]) {
         const found = lines.map((line) => pattern.exec(line)).find(Boolean);
