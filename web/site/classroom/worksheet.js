@@ -5,7 +5,7 @@
 import { CLOSING, runResult } from "../aids/result_reader.js";
 import { runWith } from "../console/console_run.js";
 import { seriesAddress, seriesFromAddress } from "../practice/series_address.js";
-import { FIELDS, series } from "../practice/tasks.js";
+import { FIELDS, places, series } from "../practice/tasks.js";
 import { codeDrawing } from "./address_code.js";
 
 const TITLES = {
@@ -68,13 +68,12 @@ function outline([length, width]) {
 
 function answerBox(task, ask) {
     const decimals = task.decimals?.[ask];
-    const places = decimals > 1 ? `${decimals} Stellen` : "1 Stelle";
     return make(
         "p",
         { class: "worksheet-box" },
         make("span", {}, FIELDS[ask]),
         make("span", { class: "worksheet-blank" }),
-        decimals ? make("small", {}, `auf ${places} nach dem Komma`) : "",
+        decimals ? make("small", {}, `auf ${places(decimals)} nach dem Komma`) : "",
     );
 }
 
