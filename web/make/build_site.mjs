@@ -34,14 +34,15 @@ const UNHASHED = new Set(["index.html", "style.css", "service_worker.js"]);
 // The modules the page loads, those of a source that is there: the console, the first visit's,
 // which loads the others; the learning aids, after the first prompt; and those loaded only when
 // asked for, which a first visit does not keep: the QR code of its address, the lesson's record
-// in a learning platform (whose page keeps no offline copy), the practice mode, the teacher's form
-// of a series of tasks.
+// in a learning platform (whose page keeps no offline copy), the practice mode, the worksheet, the
+// teacher's form of a series of tasks.
 const ENTRIES = [
     { source: "console/console_page.js" },
     { source: "aids/learning_aids.js" },
     { source: "classroom/address_code.js", onDemand: true },
     { source: "classroom/scorm_session.js", onDemand: true },
     { source: "practice/practice_view.js", onDemand: true },
+    { source: "classroom/worksheet.js", onDemand: true },
     { source: "classroom/series_form.js", onDemand: true },
 ].filter(({ source }) => existsSync(join(sourceDirectory, source)));
 const ON_DEMAND = new Set(

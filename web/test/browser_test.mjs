@@ -22,6 +22,7 @@ import { checks as policy } from "./policy.mjs";
 import { checks as practice } from "./practice.mjs";
 import { checks as seriesForm } from "./series_form.mjs";
 import { checks as seriesLink } from "./series_link.mjs";
+import { checks as worksheet } from "./worksheet.mjs";
 
 const [engineName, siteDirectory, outputDirectory] = argv.slice(2);
 
@@ -39,5 +40,6 @@ registerChecks({ engineName, siteDirectory, outputDirectory }, [
     ...practice,
     ...seriesLink,
     ...seriesForm,
+    ...worksheet,
     ...offline,
 ]);

@@ -42,6 +42,8 @@ export const CAPABILITIES = {
     // Chromium's own protocol: the manifest and installability as the browser judges them, a
     // throttled network and processor, a browser context for a page of a measurement's own.
     devtools: "Chromium's DevTools protocol",
+    // A page printed to PDF, as its print style sheet lays it out.
+    print: "a page printed to PDF",
 };
 
 // Each engine, and for each capability it lacks, why.
@@ -106,7 +108,10 @@ export const ENGINES = {
             });
         },
         server: { recordErrors: true },
-        lacks: { devtools: "WebKitWebDriver speaks classic WebDriver only" },
+        lacks: {
+            devtools: "WebKitWebDriver speaks classic WebDriver only",
+            print: "WebKitWebDriver prints no page",
+        },
     },
 };
 

@@ -17,7 +17,7 @@
 // the runtime keeps the status the SCO sets, without computing one of its own from the score.
 // The lesson fixture, served beside the package's files, is a page of the exercises' menu that
 // imports the package's own scorm_session module and hands its lesson to the test as window.lesson,
-// for the mode's calls that no view of the page makes yet.
+// for the practice lesson's calls that a series in the page's view does not reach.
 import { readdir, readFile } from "node:fs/promises";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -30,6 +30,7 @@ const RUNTIME = createRequire(import.meta.url).resolve("scorm-again/scorm12/min"
 // The types a platform's file server knows; any other file goes out as a platform sends what it
 // cannot name.
 const TYPES = {
+    ".css": "text/css",
     ".html": "text/html; charset=utf-8",
     ".js": "application/javascript",
     ".svg": "image/svg+xml",

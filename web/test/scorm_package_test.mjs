@@ -8,8 +8,10 @@
 // nothing; a status completed or passed on an earlier visit stays; the page hidden, without an
 // unload, finishes the session; with an API that refuses every call or throws, the dialogue is
 // unchanged; and the package opened without any platform, or in a frame of a site without an API,
-// is the plain page. The test drives the SCO from the player's page, as its frame and window are
-// of the same origin. Screenshots are left in the output directory.
+// is the plain page. A practice SCO's series, played by keyboard in its view, leaves its score,
+// its status against the mastery score and an interaction per task; it plays alike with an API
+// that refuses or throws. The test drives the SCO from the player's page, as its frame and window
+// are of the same origin. Screenshots are left in the output directory.
 // Usage: node web/test/scorm_package_test.mjs chromium|firefox|webkit PACKAGE_DIRECTORY
 //            OUTPUT_DIRECTORY
 import assert from "node:assert/strict";
@@ -21,6 +23,8 @@ import { fileURLToPath } from "node:url";
 import { expandTabs } from "./dialogue_texts.mjs";
 import { ENGINES } from "./engines.mjs";
 import { CLOSING, DIALOGUES, WAIT_MS } from "./fixtures.mjs";
+import { type } from "./page.mjs";
+import { programAnswers } from "./practice_answers.mjs";
 import { CONTENT, startPlatform } from "./scorm_host.mjs";
 
 const [engineName, packageDirectory, outputDirectory] = argv.slice(2);
@@ -94,21 +98,33 @@ async function runDialogue(page, program) {
     assert.equal(status, `Das Programm ${program} ist fertig.`);
 }
 
-// What the SCO offers: the exercises of its menu that are shown, and whether the QR button and
-// the series' form's are.
+// What the SCO offers: the exercises of its menu and the modes that are shown, and whether the
+// QR button and the series' form's are.
 const offered = (page) =>
     page.evaluate(() => {
         const document = window.sco.document;
         const shown = (element) => element.getClientRects().length > 0;
-        const links = [...document.querySelectorAll("nav a[data-program]")];
+        const links = (selector, key) =>
+            [...document.querySelectorAll(selector)].filter(shown).map((link) => link.dataset[key]);
         return {
-            exercises: links.filter(shown).map((link) => link.dataset.program).sort(),
+            exercises: links("nav a[data-program]", "program").sort(),
+            modes: links("a[data-mode]", "mode"),
             addressCode: shown(document.getElementById("show-address-code")),
             seriesForm: shown(document.getElementById("compose-series")),
         };
     });
-const alone = (program) => ({ exercises: [program], addressCode: false, seriesForm: false });
-const PLAIN = { exercises: [...DIALOGUE.keys()].sort(), addressCode: true, seriesForm: true };
+const alone = (program) => ({
+    exercises: [program],
+    modes: [],
+    addressCode: false,
+    seriesForm: false,
+});
+const PLAIN = {
+    exercises: [...DIALOGUE.keys()].sort(),
+    modes: ["ausprobieren", "ueben"],
+    addressCode: true,
+    seriesForm: true,
+};
 
 const calls = (page) => page.evaluate(() => window.calls);
 const statusCalls = (recorded) =>
@@ -175,6 +191,8 @@ async function checkSco(program, display, name) {
         await leave(page, display);
         const record = await runtimeRecord(page);
         assert.deepEqual(record, { status: "completed", terminated: true });
+        assert.equal((await lessonRecord(page)).score.raw, "", "a score of free use");
+        assert.deepEqual(scoreCalls(await calls(page)), [], "a score of free use");
         const committed = shared.platform.commits.slice(commitsBefore);
         assert.ok(
             committed.some((commit) => commit.cmi?.core?.lesson_status === "completed"),
@@ -362,9 +380,182 @@ for (const { sco, elsewhere, status } of ADDRESSES) {
         }));
 }
 
-// The practice lesson's calls, made through the lesson fixture (scorm_host.mjs). Each task's
-// record, and the interaction the runtime keeps of it: an identifier without white space, one
-// number each way numeric, anything else a fill-in of at most 255 characters.
+// The task the practice SCO shows: its exercise, entries, answer fields and their decimals.
+const scoTask = (page, exercise) =>
+    page.evaluate((name) => {
+        const document = window.sco.document;
+        const fields = [...document.querySelectorAll("#practice input[data-answer]")];
+        return {
+            exercise: name,
+            entries: document.getElementById("practice-task").dataset.entries.split("\n"),
+            asks: fields.map((field) => field.dataset.answer),
+            decimals: Object.fromEntries(fields.filter((field) => field.dataset.decimals)
+                .map((field) => [field.dataset.answer, Number(field.dataset.decimals)])),
+        };
+    }, exercise);
+
+const scoFocus = (page) =>
+    page.evaluate(() => {
+        const focused = window.sco.document.activeElement;
+        return focused.dataset.answer ?? focused.id;
+    });
+
+const scoVerdict = (page) =>
+    page.evaluate(() => window.sco.document.getElementById("practice-verdict").textContent);
+
+// Types the answers by keyboard from the field with the focus on, each field's text deleted
+// first, and checks them with Enter; waits for a new verdict or a field marked not judged.
+async function typeAnswers(page, task, answers) {
+    const from = task.asks.indexOf(await scoFocus(page));
+    assert.ok(from >= 0, `the focus is in no answer field: ${await scoFocus(page)}`);
+    const before = await scoVerdict(page);
+    for (const [index, ask] of task.asks.entries()) {
+        if (index >= from) {
+            assert.equal(await scoFocus(page), ask);
+            const typed = await page.evaluate(() => window.sco.document.activeElement.value);
+            await type(page, [...Array(typed.length).fill("Backspace"), ...answers[ask]]);
+            await type(page, index < task.asks.length - 1 ? ["Tab"] : ["Enter"]);
+        }
+    }
+    await page.waitForFunction((text) => {
+        const document = window.sco.document;
+        return document.getElementById("practice-verdict").textContent !== text ||
+            document.activeElement.getAttribute("aria-invalid") === "true";
+    }, { timeout: WAIT_MS }, before);
+}
+
+// One task played by its plan: "right" at once; "wrongOnce", a wrong answer, then after "Antwort
+// ändern" the right one; "wrongTwice", the same wrong answer twice; "noNumber", a first field
+// that is no number, which uses no try, then the right answers. Gives what the task's
+// interaction must hold.
+async function playScoTask(page, exercise, plan, programOrigin, file) {
+    const task = await scoTask(page, exercise);
+    const { numbers, right } = await programAnswers(programOrigin, file, task);
+    const [first] = task.asks;
+    const wrong = { ...right, [first]: `${right[first]}9` };
+    if (plan === "noNumber") {
+        await typeAnswers(page, task, { ...right, [first]: "abc" });
+        assert.equal(await scoVerdict(page), "", `${exercise} ${task.entries}: judged`);
+    }
+    if (plan.startsWith("wrong")) {
+        await typeAnswers(page, task, wrong);
+        assert.match(await scoVerdict(page), /^✗ Noch nicht richtig/);
+        await type(page, ["Tab", "Enter"]);
+    }
+    const decided = plan === "wrongTwice" ? wrong : right;
+    await typeAnswers(page, task, decided);
+    const correct = plan !== "wrongTwice";
+    assert.match(await scoVerdict(page), correct ? /^✓ Richtig/ : /^✗ Noch nicht richtig/);
+    await type(page, ["Tab", "Enter"]);
+    return {
+        id: `${exercise}-${task.entries.join("-")}`,
+        type: "fill-in",
+        student_response: task.asks.map((ask) => decided[ask]).join(";"),
+        pattern: task.asks.map((ask) => numbers[ask]).join(";"),
+        result: correct ? "correct" : "wrong",
+    };
+}
+
+// A series in the practice SCO as the player shows it, by keyboard: the level chosen, each task
+// played by its plan, the summary's count; gives the interactions the tasks must have left.
+async function playScoSeries(page, { exercise, level, plan }) {
+    await page.waitForFunction(
+        () => window.sco?.document?.getElementById("practice-start")?.getClientRects().length > 0,
+        { timeout: WAIT_MS });
+    await page.evaluate(() => window.watch(window.sco));
+    const styled = await page.evaluate(() =>
+        window.sco.document.querySelector("link[data-practice]")?.sheet?.cssRules.length > 0);
+    assert.ok(styled, "the practice mode's style sheet");
+    await page.evaluate(() =>
+        window.sco.document.querySelector("input[name=stufe]:checked").focus());
+    await type(page, [...Array(level - 1).fill("ArrowRight"), "Tab", "Enter"]);
+    await page.waitForFunction(
+        () => window.sco.document.getElementById("practice-task") !== null, { timeout: WAIT_MS });
+    const file = await page.evaluate((name) =>
+        window.sco.document.querySelector(`nav a[data-program="${name}"]`).dataset.file, exercise);
+    const programOrigin = `${shared.platform.origin}${CONTENT.slice(0, -1)}`;
+    const played = [];
+    for (const task of plan) {
+        played.push(await playScoTask(page, exercise, task, programOrigin, file));
+    }
+    const summary = () => window.sco.document.getElementById("practice-summary") !== null;
+    await page.waitForFunction(summary, { timeout: WAIT_MS });
+    const count = await page.evaluate(() =>
+        window.sco.document.querySelector("#practice-summary p").textContent);
+    const right = played.filter(({ result }) => result === "correct").length;
+    assert.equal(count, `${right} von ${plan.length} Aufgaben richtig`);
+    return played.map(({ id, ...kept }) => ({ id: id.replace(`${exercise}-`,
+        `${exercise}-${level}-`).replace(/\s/g, "").replace(/[^\w-]+/g, "-"), ...kept }));
+}
+
+// A latency as CMITimespan, in milliseconds.
+function latencyMs(latency) {
+    const [hours, minutes, seconds] = latency.split(":").map(Number);
+    return ((hours * 60 + minutes) * 60 + seconds) * 1000;
+}
+
+// The runtime's interactions, each as the test compares it, and the time and latency in SCORM
+// 1.2's formats, the latency within the series.
+function keptInteractions(interactions, seriesMs) {
+    return Object.values(interactions).map(
+        ({ correct_responses: responses, time, latency, weighting, objectives, ...elements }) => {
+            assert.match(time, FORMATS.time);
+            assert.match(latency, FORMATS.latency);
+            assert.ok(latencyMs(latency) > 0 && latencyMs(latency) < seriesMs, latency);
+            return { ...elements, pattern: responses[0].pattern };
+        });
+}
+
+// Series in the practice SCO through its own view, 4 of 5 right, which passes the mastery score of
+// 80, and 3 of 5, which fails it; the runtime holds the score, the status and an interaction per
+// task as played.
+const SCO_SERIES = [
+    { exercise: "rechteck", level: 3, plan: ["right", "wrongOnce", "noNumber", "wrongTwice",
+        "right"], raw: "80", status: "passed" },
+    { exercise: "wechsel", level: 3, plan: ["wrongTwice", "right", "wrongOnce", "wrongTwice",
+        "noNumber"], raw: "60", status: "failed" },
+];
+for (const { raw, status, ...series } of SCO_SERIES) {
+    test(`practice SCO ${series.exercise}: a series ${status}`, async (t) =>
+        (await onPage(async (page) => {
+            const started = Date.now();
+            await page.goto(player(`sco=${series.exercise}/ueben&display=frame`));
+            const played = await playScoSeries(page, series);
+            const seriesMs = Date.now() - started;
+            await page.waitForFunction(() => window.calls.some(([, element]) =>
+                element === "cmi.core.score.raw"), { timeout: WAIT_MS });
+            const record = await lessonRecord(page);
+            assert.deepEqual(record.score, { raw, min: "0", max: "100" });
+            assert.equal(record.status, status);
+            assert.deepEqual(await statusValues(page), ["incomplete", status]);
+            assert.deepEqual(keptInteractions(record.interactions, seriesMs), played);
+            assert.deepEqual(await offered(page), alone(series.exercise));
+            assert.equal(await scoAddress(page), `#${series.exercise}/ueben`);
+            return [`score ${JSON.stringify(record.score)}, status ${record.status}`,
+                ...Object.entries(record.interactions).map(([index, each]) =>
+                    `cmi.interactions.${index}: ${JSON.stringify(each)}`)];
+        })).forEach((line) => t.diagnostic(line)));
+}
+
+// A series with an API that refuses every call or throws in each after the first: it plays to its
+// summary with the same verdicts.
+for (const api of ["refusing", "throwing"]) {
+    test(`practice SCO with an API ${api} every call: the series as ever`, () =>
+        onPage(async (page) => {
+            await page.goto(player(`sco=teilung/ueben&display=frame&api=${api}`));
+            await playScoSeries(page, { exercise: "teilung", level: 2,
+                plan: ["wrongOnce", "right", "wrongTwice", "noNumber", "right"] });
+            const names = (await calls(page)).map(([name]) => name);
+            assert.deepEqual(names.slice(0, 1), ["LMSInitialize"]);
+            assert.equal(names.includes("LMSSetValue"), api === "throwing");
+        }));
+}
+
+// The practice lesson's calls, made through the lesson fixture (scorm_host.mjs), for what a
+// series in the view does not reach: records at the formats' edges, several series, earlier
+// visits' scores, a platform without a mastery score and a late API. Each task's record, and the
+// interaction the runtime keeps of it: an identifier without white space, one number each way
+// numeric, anything else a fill-in of at most 255 characters.
 const LONG = "1;".repeat(200);
 const TASKS = [
     {
@@ -442,8 +633,6 @@ function checkInteractions(interactions, recorded, series) {
 // earlier one, the status against the manifest's mastery score of 80, a pass never taken back,
 // and calls made before the platform's API came made once it has.
 const LESSONS = [
-    { series: [[4, 5]], raw: "80", status: "passed", sent: ["incomplete", "passed"] },
-    { series: [[3, 5]], raw: "60", status: "failed", sent: ["incomplete", "failed"] },
     { series: [[5, 5], [1, 3]], raw: "100", status: "passed", sent: ["incomplete", "passed"] },
     {
         series: [[1, 3], [4, 5], [0, 2]],
@@ -499,21 +688,4 @@ for (const { query, series, raw, status, sent } of LESSONS) {
             assert.ok(scoreCalls(recorded).length > 0);
             return `interactions: ${JSON.stringify(record.interactions)}`;
         })));
-}
-
-// A practice lesson with an API that refuses or throws: the page's dialogue runs as ever, and the
-// lesson's calls change nothing for the learner.
-for (const api of ["refusing", "throwing"]) {
-    test(`practice with an API ${api} every call`, () =>
-        onPage(async (page) => {
-            await page.goto(player(`sco=rechteck/ueben&display=frame&api=${api}`));
-            await runDialogue(page, "rechteck");
-            await page.goto(lessonPlayer("teilung", `&api=${api}`));
-            await lessonReady(page);
-            await page.waitForFunction(() => window.calls.length > 0, { timeout: WAIT_MS });
-            await playSeries(page, [[4, 5]]);
-            const names = (await calls(page)).map(([name]) => name);
-            assert.deepEqual(names.slice(0, 1), ["LMSInitialize"]);
-            assert.equal(names.includes("LMSSetValue"), api === "throwing");
-        }));
 }

@@ -31,8 +31,9 @@ export function addressModules(address) {
     );
 }
 
-// The code as one path of dark squares on a white ground, whatever the page's colours.
-function drawing(address) {
+// The code as one path of dark squares on a white ground, whatever the page's colours; a
+// worksheet prints it too.
+export function codeDrawing(address) {
     const modules = addressModules(address);
     const size = modules.length + 2 * QUIET_ZONE;
     const squares = [];
@@ -87,7 +88,7 @@ function dialog() {
 // from its title and its code. The focus goes back to opener when it closes.
 export function showAddressCode(opener, address = location.href) {
     const shown = dialog();
-    shown.querySelector(".code").replaceChildren(drawing(address));
+    shown.querySelector(".code").replaceChildren(codeDrawing(address));
     shown.querySelector(".address").textContent = address;
     shown.addEventListener("close", () => opener.focus(), { once: true });
     shown.showModal();

@@ -181,13 +181,16 @@ async function searchedApi() {
     return null;
 }
 
-// The exercise alone, in the SCO's mode: the other exercises are not offered, and any other
-// address is taken back to the SCO's own, which in practice may carry a query of its tasks. Nor are
-// the QR code and the class's series, as the page's address on a platform opens for the
-// platform's users only.
+// The exercise alone, in the SCO's mode: the other exercises and the other mode are not offered,
+// and any other address is taken back to the SCO's own, which in practice may carry a query of its
+// tasks. Nor are the QR code and the class's series, as the page's address on a platform opens for
+// the platform's users only.
 function alone(exercise, practice) {
     for (const link of document.querySelectorAll("nav a[data-program]")) {
         link.parentElement.hidden = link.dataset.program !== exercise;
+    }
+    for (const modes of document.querySelectorAll("nav:has(a[data-mode])")) {
+        modes.hidden = true;
     }
     for (const id of ["show-address-code", "compose-series"]) {
         document.getElementById(id).hidden = true;

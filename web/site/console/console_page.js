@@ -413,11 +413,11 @@ onRequest("compose-series", () =>
     import("../classroom/series_form.js").then(({ showSeriesForm }) => showSeriesForm),
 );
 
-// The practice mode ("Üben"): its module, loaded only when chosen, is given the lesson and the
-// console: a start of the exercise's program whose typer is called whenever the program waits
-// for input, a line typed and entered, the console's output and its visibility. The console's
-// section says whether its dialogue is shown, for the practice mode's style, which hides the
-// restart and the console's keys too.
+// The practice mode ("Üben") and the worksheet ("Arbeitsblatt", #NAME/arbeitsblatt): each module,
+// loaded only when chosen, is given the lesson and the console: a start of the exercise's program
+// whose typer is called whenever the program waits for input, a line typed and entered, the
+// console's output and its visibility. The console's section says whether its dialogue is shown, for the modules'
+// styles, which hide the restart and the console's keys too.
 let practice = null;
 const section = form.parentNode;
 
@@ -428,16 +428,17 @@ function showConsole(visible) {
 function choose() {
     const name = chosenProgram();
     const chosen = location.hash;
+    const sheet = addressParts()[1] === "arbeitsblatt";
     practice?.remove();
-    if (!practising()) {
+    if (!practising() && !sheet) {
         delete section.dataset.console;
         start(name);
         return;
     }
     showConsole(false);
     showChoice(name);
-    import("../practice/practice_view.js").then(
-        ({ practiceView }) => {
+    (sheet ? import("../classroom/worksheet.js") : import("../practice/practice_view.js")).then(
+        ({ worksheetView, practiceView = worksheetView }) => {
             if (location.hash === chosen) {
                 const type = (text) => {
                     setField(text);
@@ -451,7 +452,8 @@ function choose() {
         },
         () => {
             showConsole(true);
-            statusElement.textContent = "Üben: ohne Verbindung nicht verfügbar";
+            statusElement.textContent =
+                `${sheet ? "Arbeitsblatt" : "Üben"}: ohne Verbindung nicht verfügbar`;
         },
     );
 }

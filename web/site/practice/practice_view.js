@@ -12,7 +12,7 @@ import { store, stored } from "../aids/stored_setting.js";
 import { runWith } from "../console/console_run.js";
 import { judge } from "./judging.js";
 import { seriesFromAddress } from "./series_address.js";
-import { FIELDS, LEVELS, series } from "./tasks.js";
+import { FIELDS, LEVELS, places, series } from "./tasks.js";
 
 const STORED_LEVEL = "rechenuebungen-stufe";
 const TRIES = 2;
@@ -78,7 +78,7 @@ function fieldNote(verdict, decimals) {
         return "Hier steht keine Zahl.";
     }
     if (verdict === "decimals") {
-        return `Bitte mit mindestens ${decimals} Stellen nach dem Komma.`;
+        return `Bitte mit mindestens ${places(decimals)} nach dem Komma.`;
     }
     return verdict === "wrong" || verdict === "empty" ? "Noch nicht richtig." : "";
 }
@@ -238,7 +238,7 @@ export function practiceView(exercise, lesson, terminal) {
         });
         const note = make("span", { id: `${id}-note`, class: "practice-note" });
         const asked = decimals
-            ? make("span", { class: "practice-asked" }, `auf ${decimals} Stellen nach dem Komma`)
+            ? make("span", { class: "practice-asked" }, `auf ${places(decimals)} nach dem Komma`)
             : "";
         if (asked) {
             asked.id = `${id}-asked`;

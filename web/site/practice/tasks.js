@@ -12,6 +12,9 @@ export const FIELDS = {
     second: "2. Zahl",
 };
 
+// The decimals an answer is asked for, in words.
+export const places = (decimals) => (decimals === 1 ? "1 Stelle" : `${decimals} Stellen`);
+
 const level = (number, description) => ({ level: number, title: `Stufe ${number}`, description });
 
 export const LEVELS = {
