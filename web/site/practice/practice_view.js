@@ -206,12 +206,22 @@ export function practiceView(exercise, lesson, terminal) {
                 check.hidden = true;
                 const outcome = { task, answers, right: judged.right };
                 record(task, answers, result, judged.right, performance.now() - shownAt);
-                verdict.after(decided(outcome));
+                const next = decided(outcome);
+                verdict.after(next);
                 terminal.show(true);
+                inView(verdict, next, document.getElementById("console"));
             }
-            verdict.focus();
+            verdict.focus({ preventScroll: done });
         });
         return [text, form, verdict];
+    }
+
+    // A decided task in view: the verdict from its top, the button that goes on, and below them as
+    // much of the console's dialogue as the window holds.
+    function inView(verdict, next, console) {
+        for (const box of [console, next, verdict]) {
+            box.scrollIntoView({ block: "nearest" });
+        }
     }
 
     function answerField(task, ask, form) {
