@@ -435,10 +435,13 @@ const taskInView = (page, resultLines) =>
         TARGET_PX,
     );
 
-// After a check the verdict has the focus and is in view, nothing scrolls sideways and each
-// control is a target; once the task is decided the next button is in view too, and each of the
-// program's result lines, but where the window, the verdict at its top, holds no more.
+// After a check, two frames on, the verdict has the focus and is in view, nothing scrolls sideways
+// and each control is a target; once the task is decided the next button is in view too, and each
+// of the program's result lines, but where the window, the verdict at its top, holds no more.
 async function checkTaskInView(page, resultLines, decided, where) {
+    await page.evaluate(
+        () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+    );
     const view = await taskInView(page, decided ? resultLines : []);
     const at = `${where}: ${JSON.stringify(view)}`;
     const within = (box) => box && box.top > -1 && box.bottom < view.height + 1;
