@@ -285,6 +285,123 @@ async function playSeries(context, { program, width, level }) {
     return `${urls.length} requests, all to ${origin}`;
 }
 
+// A 1280 x 720 window at 200 % zoom, and a phone's 320 px.
+const SMALL = [
+    { width: 640, height: 360, deviceScaleFactor: 2 },
+    { width: 320, height: 568 },
+];
+// The side of the least touch target, in CSS pixels; how near the window's top the verdict stands
+// when the window holds nothing more below it.
+const TARGET_PX = 44;
+const TOP_PX = 24;
+
+// What of a task the window shows: the verdict's box, the next button's, those of the program's
+// result lines in the console; the view's controls and the mode links under a target's size; the
+// focus, and whether the page scrolls sideways.
+const taskInView = (page, resultLines) =>
+    page.evaluate(
+        (wanted, least) => {
+            const box = (element) => {
+                const { top, bottom, width, height } = element?.getBoundingClientRect() ?? {};
+                return element ? { top, bottom, width, height } : null;
+            };
+            const lines = [...document.querySelectorAll("#transcript > div")];
+            const line = (text) => lines.findLast((each) => each.textContent === text);
+            const root = document.documentElement;
+            const controls = document.querySelectorAll("#practice :is(button, input), [data-mode]");
+            const small = [...controls]
+                .map((control) => [control.id || control.textContent, box(control)])
+                .filter(([, { width, height }]) => width > 0 && Math.min(width, height) < least)
+                .map(([name, { width, height }]) => `${name}: ${width} x ${height}`);
+            return {
+                height: innerHeight,
+                sideways: root.scrollWidth > root.clientWidth,
+                focused: document.activeElement.id,
+                verdict: box(document.getElementById("practice-verdict")),
+                next: box(document.getElementById("practice-next")),
+                lines: wanted.map((text) => box(line(text))),
+                small,
+            };
+        },
+        resultLines,
+        TARGET_PX,
+    );
+
+// After a check, two frames on, the verdict has the focus and is in view, nothing scrolls sideways
+// and each control is a target; once the task is decided the next button is in view too, and each
+// of the program's result lines, but where the window, the verdict at its top, holds no more.
+async function checkTaskInView(page, resultLines, decided, where) {
+    await page.evaluate(
+        () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+    );
+    const view = await taskInView(page, decided ? resultLines : []);
+    const at = `${where}: ${JSON.stringify(view)}`;
+    const within = (box) => box && box.top > -1 && box.bottom < view.height + 1;
+    assert.equal(view.focused, "practice-verdict", at);
+    assert.ok(within(view.verdict), `the verdict away at ${at}`);
+    assert.equal(view.sideways, false, `the page scrolls sideways at ${at}`);
+    assert.deepEqual(view.small, [], `targets under ${TARGET_PX} px at ${at}`);
+    if (decided) {
+        assert.ok(within(view.next), `the next button away at ${at}`);
+        const full = view.verdict.top < TOP_PX;
+        view.lines.forEach((line, index) =>
+            assert.ok(within(line) || (full && line.top > -1), `${resultLines[index]} at ${at}`),
+        );
+    }
+}
+
+// In each exercise at each small size: a wrong first try (with a typical mistake where there is
+// one), the task decided wrong by the second, and the next decided right, each in view.
+async function checkSmallWindows({ page, origin, screenshot }, scheme) {
+    for (const size of SMALL) {
+        await page.setViewport(size);
+        for (const program of ["rechteck", "teilung", "wechsel"]) {
+            await open(page, origin, `${program}/ueben`);
+            await shows(page, "#practice-start");
+            await page.evaluate(() => {
+                document.querySelector("[name=stufe][value='3']").checked = true;
+                document.getElementById("practice-start").click();
+            });
+            await shows(page, "#practice-task");
+            const link = `[data-program="${program}"]`;
+            const file = await page.$eval(link, (element) => element.dataset.file);
+            for (const first of ["mistake", "right"]) {
+                const task = await shownTask(page, program);
+                const where = `${size.width} px, ${program} ${task.entries.join(" ")}`;
+                const { lines } = await consoleRun(origin, file, task.entries);
+                const prompted = lines.filter((line) => /^Eingabe/.test(line)).length;
+                const results = lines.slice(prompted, -1).filter((line) => line.trim());
+                const numbers = programNumbers(program, lines);
+                const right = Object.fromEntries(
+                    task.asks.map((ask) => [ask, rightAnswer(numbers[ask], task.decimals[ask])]),
+                );
+                const shot = (state) =>
+                    screenshot(`practice-${size.width}px-${program}-${state}-${scheme}`);
+                if (first === "mistake") {
+                    const [ask] = task.asks;
+                    const wrong = mistaken(task, numbers, right)?.answers ?? {
+                        ...right,
+                        [ask]: `${right[ask]}9`,
+                    };
+                    await answer(page, task, wrong);
+                    await checkTaskInView(page, results, false, `${where}, a wrong first try`);
+                    await shot("hint");
+                    await type(page, ["Tab", "Enter"]);
+                    await answer(page, task, wrong);
+                    await checkTaskInView(page, results, true, `${where}, decided wrong`);
+                    await shot("wrong");
+                    await type(page, ["Tab", "Enter"]);
+                    await shows(page, "#practice-task");
+                } else {
+                    await answer(page, task, right);
+                    await checkTaskInView(page, results, true, `${where}, decided right`);
+                    await shot("right");
+                }
+            }
+        }
+    }
+}
+
 // Each exercise at a level and a width of its own, in the light and the dark scheme.
 const SERIES = [
     { program: "rechteck", level: 3, width: 1280 },
@@ -295,10 +412,17 @@ const SERIES = [
     { program: "teilung", level: 1, width: 390 },
 ];
 
-export const checks = SERIES.map((series) => ({
-    name:
-        `practice: ${series.program}'s series of level ${series.level} by keyboard at ` +
-        `${series.width} px${series.darkAndStill ? ", dark" : ""}`,
-    run: (context) => playSeries(context, series),
-    darkAndStill: series.darkAndStill,
-}));
+export const checks = [
+    ...SERIES.map((series) => ({
+        name:
+            `practice: ${series.program}'s series of level ${series.level} by keyboard at ` +
+            `${series.width} px${series.darkAndStill ? ", dark" : ""}`,
+        run: (context) => playSeries(context, series),
+        darkAndStill: series.darkAndStill,
+    })),
+    ...["light", "dark"].map((scheme) => ({
+        name: `practice at 200 % zoom and 320 px: verdict, next task and result in view, ${scheme}`,
+        run: (context) => checkSmallWindows(context, scheme),
+        darkAndStill: scheme === "dark",
+    })),
+];

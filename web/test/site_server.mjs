@@ -54,10 +54,11 @@ async function readEncoded(path, accepted) {
 }
 
 // A page of the test's own that shows an address of the site in a frame of the width and height
-// its query gives: a viewport narrower than a browser's window can be made.
+// its query gives: a viewport narrower than a browser's window can be made. The frame is a block,
+// so that no line's gap under it makes the page higher than the frame.
 const VIEWPORT_FRAME = `<!doctype html>
 <html lang="de"><title>Rahmen</title><body style="margin: 0">
-<iframe id="viewport" title="Seite" style="border: 0"></iframe>
+<iframe id="viewport" title="Seite" style="border: 0; display: block"></iframe>
 <script>
     const query = new URLSearchParams(location.search);
     const frame = document.getElementById("viewport");

@@ -228,7 +228,9 @@ class WebDriverPage {
     }
 
     // The window sized so that the page's viewport has the width and height asked for; a width
-    // below the window's least is given to a frame.
+    // below the window's least is given to a frame, and the window is as high as the frame: in a
+    // lower one, a focus near the frame's foot scrolls the frame's page, and the screenshot, of
+    // the window, shows the page shifted from where its layout is.
     async setViewport({ width, height }) {
         if (this.#frame) {
             await this.#collectErrors();
@@ -240,14 +242,13 @@ class WebDriverPage {
             const before = await this.evaluate(() => [innerWidth, innerHeight]);
             await this.#send("POST", "/window/rect", size);
             const inner = await this.#resizedViewport(before);
-            if (inner[0] === width && inner[1] === height) {
+            const framed = inner[0] > width;
+            if ((framed || inner[0] === width) && inner[1] === height) {
+                this.#frame = framed ? { width, height } : null;
                 return;
             }
-            if (inner[0] > width) {
-                this.#frame = { width, height };
-                return;
-            }
-            size = { width: size.width + width - inner[0], height: size.height + height - inner[1] };
+            const wider = framed ? 0 : width - inner[0];
+            size = { width: size.width + wider, height: size.height + height - inner[1] };
         }
         throw new Error(`the viewport cannot be made ${width} x ${height} px`);
     }

@@ -195,7 +195,7 @@ export function practiceView(exercise, lesson, terminal) {
             }
             if (!result || result.refusal) {
                 verdict.replaceChildren("Das Programm hat diese Aufgabe nicht gerechnet.");
-                verdict.focus();
+                showVerdict(verdict);
                 return;
             }
             const judged = judge(task, answers, result);
@@ -208,19 +208,38 @@ export function practiceView(exercise, lesson, terminal) {
             const done = judged.right || tries === TRIES;
             verdict.replaceChildren(...verdictContent(task, judged, lines, done));
             verdict.querySelector("#practice-retry")?.addEventListener("click", () => retry(fields));
-            if (done) {
-                fields.forEach((field) => {
-                    field.readOnly = true;
-                });
-                check.hidden = true;
-                const outcome = { task, answers, right: judged.right };
-                record(task, answers, result, judged.right, performance.now() - shownAt);
-                verdict.after(decided(outcome));
-                terminal.show(true);
+            if (!done) {
+                showVerdict(verdict);
+                return;
             }
-            verdict.focus();
+            fields.forEach((field) => {
+                field.readOnly = true;
+            });
+            check.hidden = true;
+            const outcome = { task, answers, right: judged.right };
+            record(task, answers, result, judged.right, performance.now() - shownAt);
+            const next = decided(outcome);
+            verdict.after(next);
+            terminal.show(true);
+            showVerdict(verdict, document.getElementById("console"));
         });
         return [text, form, verdict];
+    }
+
+    // The verdict focused and in view, from its top where the window cannot hold it and the last
+    // box too, and as much as the window holds of what follows it, up to that box's end. One
+    // scroll, in the next frame: Firefox leaves a box partly in view where it is when it takes the
+    // focus, and has been seen to scroll the page back a little after the task that scrolled it.
+    function showVerdict(verdict, last = verdict) {
+        verdict.focus({ preventScroll: true });
+        requestAnimationFrame(() => {
+            const margin = parseFloat(getComputedStyle(verdict).scrollMarginTop);
+            const top = verdict.getBoundingClientRect().top - margin;
+            const bottom = last.getBoundingClientRect().bottom + margin - innerHeight;
+            if (top < 0 || bottom > 0) {
+                scrollBy(0, Math.min(top, bottom));
+            }
+        });
     }
 
     function answerField(task, ask, form) {
