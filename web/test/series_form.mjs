@@ -4,9 +4,9 @@
 // link copied (the clipboard, or the text selected where the page may not write it); the QR code
 // of the series, read by zbarimg from a screenshot, is the link; Escape closes the code, then the
 // form, the focus back where each was opened; the link, opened in a fresh page, sets the same
-// tasks in the practice mode. In both schemes, at 390 px, at 200 % zoom and on a desktop: axe-core
-// finds nothing on the open form, the dialog is within the window without sideways scrolling, and
-// its controls are targets of 44 px.
+// tasks in the practice mode, and the worksheet's link shows them on the sheet. In both schemes,
+// at 390 px, at 200 % zoom and on a desktop: axe-core finds nothing on the open form, the dialog
+// is within the window without sideways scrolling, and its controls are targets of 44 px.
 import assert from "node:assert/strict";
 import { seriesAddress } from "../site/practice/series_address.js";
 import { readScreenshot } from "./address_code.mjs";
@@ -210,6 +210,17 @@ async function practised(page, link, count) {
     return played;
 }
 
+async function sheetTasks(page, address) {
+    await page.goto("about:blank");
+    await page.goto(address);
+    await waitFor(page, () => document.querySelector(".worksheet-tasks li[data-entries]"));
+    return page.evaluate(() =>
+        [...document.querySelectorAll(".worksheet-tasks li[data-entries]")].map(
+            (task) => task.dataset.entries,
+        ),
+    );
+}
+
 async function composedSeries({ page, origin, screenshot }) {
     await openForm(page, origin);
     const tasks = await compose(page);
@@ -218,8 +229,9 @@ async function composedSeries({ page, origin, screenshot }) {
     await screenshot("series-form-composed");
     await checkCopy(page, state.link);
     await checkCode(page, state.link, screenshot);
-    const played = await practised(page, state.link, tasks.length);
-    assert.deepEqual(played, tasks.map((entries) => entries.join("\n")));
+    const wanted = tasks.map((entries) => entries.join("\n"));
+    assert.deepEqual(await practised(page, state.link, tasks.length), wanted, "practised");
+    assert.deepEqual(await sheetTasks(page, state.worksheet), wanted, "on the worksheet");
 }
 
 const SIZES = [
