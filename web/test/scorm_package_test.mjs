@@ -740,8 +740,8 @@ for (const { entries, raw, status, problems, ...series } of LAUNCHES) {
         (await onPage(async (page) => {
             const started = Date.now();
             await page.goto(player(`sco=${exercise}/ueben&display=frame`, shared.launching));
-            await page.waitForFunction(() =>
-                window.sco?.document?.getElementById("practice-task"), { timeout: WAIT_MS });
+            const task = () => Boolean(window.sco?.document?.getElementById("practice-task"));
+            await page.waitForFunction(task, { timeout: WAIT_MS });
             await page.evaluate(() => window.watch(window.sco));
             const note = await page.evaluate(() => {
                 const link = window.sco.document.getElementById("practice-link");
