@@ -368,13 +368,10 @@ async function checkSmallWindows({ page, origin, screenshot }, scheme) {
             for (const first of ["mistake", "right"]) {
                 const task = await shownTask(page, program);
                 const where = `${size.width} px, ${program} ${task.entries.join(" ")}`;
-                const { lines } = await consoleRun(origin, file, task.entries);
+                const shown = { ...task, exercise: program };
+                const { lines, numbers, right } = await programAnswers(origin, file, shown);
                 const prompted = lines.filter((line) => /^Eingabe/.test(line)).length;
                 const results = lines.slice(prompted, -1).filter((line) => line.trim());
-                const numbers = programNumbers(program, lines);
-                const right = Object.fromEntries(
-                    task.asks.map((ask) => [ask, rightAnswer(numbers[ask], task.decimals[ask])]),
-                );
                 const shot = (state) =>
                     screenshot(`practice-${size.width}px-${program}-${state}-${scheme}`);
                 if (first === "mistake") {

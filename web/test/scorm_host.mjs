@@ -14,7 +14,8 @@
 // the test calls window.provideApi(), as a platform may set its API up after the SCO has started;
 // with none, the player is a site without one. As a platform does, the player reads the package's
 // manifest (its items in window.items) and gives the runtime the launched item's mastery score;
-// the runtime keeps the status the SCO sets, without computing one of its own from the score.
+// the runtime keeps the status the SCO sets, without computing one of its own from the score, and
+// hands the SCO the item's adlcp:datafromlms as cmi.launch_data, as Moodle does.
 // The lesson fixture, served beside the package's files, is a page of the exercises' menu that
 // imports the package's own scorm_session module and hands its lesson to the test as window.lesson,
 // for the practice lesson's calls that a series in the page's view does not reach.
@@ -74,7 +75,8 @@ function standIn(answer) {
     }
     return api;
 }
-// The items of the manifest: title, the address their resource launches, mastery score.
+// The items of the manifest: title, the address their resource launches, mastery score, launch
+// data.
 async function manifestItems() {
     const text = await (await fetch("${CONTENT}imsmanifest.xml")).text();
     const manifest = new DOMParser().parseFromString(text, "application/xml");
@@ -85,9 +87,10 @@ async function manifestItems() {
         title: all("title").find((title) => title.parentNode === item)?.textContent,
         href: hrefs.get(item.getAttribute("identifierref")),
         mastery: item.getElementsByTagNameNS("${ADLCP}", "masteryscore")[0]?.textContent ?? "",
+        launchData: item.getElementsByTagNameNS("${ADLCP}", "datafromlms")[0]?.textContent ?? "",
     }));
 }
-function runtime(mastery) {
+function runtime(mastery, launchData) {
     const api = new Scorm12API({
         lmsCommitUrl: "/mod/scorm/datamodel.php", logLevel: 5, mastery_override: false,
     });
@@ -98,7 +101,8 @@ function runtime(mastery) {
     if (query.get("score")) {
         core.score = { raw: query.get("score") };
     }
-    api.loadFromJSON({ core, student_data: mastery ? { mastery_score: mastery } : {} });
+    const student_data = mastery ? { mastery_score: mastery } : {};
+    api.loadFromJSON({ core, launch_data: launchData, student_data });
     for (const name of ["LMSInitialize", "LMSCommit", "LMSFinish"]) {
         api.on(name, record(name));
     }
@@ -108,13 +112,14 @@ function runtime(mastery) {
 window.items = await manifestItems();
 const launched = window.items.find(({ href }) => href === "index.html#" + query.get("sco"));
 const mastery = query.get("mastery") === "none" ? "" : launched?.mastery ?? "";
+const launchData = launched?.launchData ?? "";
 const choice = query.get("api");
 if (choice === "late") {
     window.provideApi = () => {
-        window.API = runtime(mastery);
+        window.API = runtime(mastery, launchData);
     };
 } else if (choice !== "none") {
-    window.API = choice in STAND_INS ? standIn(STAND_INS[choice]) : runtime(mastery);
+    window.API = choice in STAND_INS ? standIn(STAND_INS[choice]) : runtime(mastery, launchData);
 }
 const launch = "${CONTENT}" + (query.get("page") ?? "index.html") + "#" + query.get("sco");
 if (query.get("display") === "window") {

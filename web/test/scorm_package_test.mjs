@@ -16,6 +16,8 @@
 //            OUTPUT_DIRECTORY
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { argv } from "node:process";
 import { after, before, test } from "node:test";
@@ -28,16 +30,37 @@ import { programAnswers } from "./practice_answers.mjs";
 import { CONTENT, startPlatform } from "./scorm_host.mjs";
 
 const [engineName, packageDirectory, outputDirectory] = argv.slice(2);
-const shared = { engine: null, platform: null };
-const player = (query) => `${shared.platform.origin}/mod/scorm/player.php?${query}`;
+const shared = { engine: null, platform: null, launching: null, seriesPackage: null };
+const player = (query, platform = shared.platform) =>
+    `${platform.origin}/mod/scorm/player.php?${query}`;
+
+// The package once more with a teacher's series in the launch data of two practice items
+// (make_scorm.py --series), on a platform of its own: teilung's to play, wechsel's with entries
+// that do not hold, markup among them.
+const MAKE_SCORM = fileURLToPath(new URL("../../release/make/make_scorm.py", import.meta.url));
+const LAUNCHED = {
+    teilung: "stufe=1&aufgaben=17:5,23:4,100:7",
+    wechsel: "stufe=9&aufgaben=3:4,<b>x</b>:2,5:6,3:4",
+};
 
 before(async () => {
     shared.engine = await ENGINES[engineName].launch();
     shared.platform = await startPlatform(packageDirectory);
+    shared.seriesPackage = await mkdtemp(join(tmpdir(), "scorm-series-"));
+    const series = Object.entries(LAUNCHED).flatMap(([name, query]) =>
+        ["--series", `${name}:${query}`]);
+    const made = spawnSync("python3", [MAKE_SCORM, packageDirectory, shared.seriesPackage, "0",
+        ...series], { encoding: "utf8" });
+    assert.equal(made.status, 0, made.stderr);
+    shared.launching = await startPlatform(shared.seriesPackage);
 });
 after(async () => {
     await shared.engine?.close();
     await shared.platform?.stop();
+    await shared.launching?.stop();
+    if (shared.seriesPackage) {
+        await rm(shared.seriesPackage, { recursive: true });
+    }
 });
 
 // Each program's first dialogue typed without control keys, as the lines it sends.
@@ -338,21 +361,31 @@ const SCHEMAS = fileURLToPath(
 );
 const title = (program) => program[0].toUpperCase() + program.slice(1);
 
-test("the manifest: each exercise's SCO and its practice's, with a mastery score", () =>
-    onPage(async (page) => {
-        const validation = spawnSync("xmllint", ["--noout", "--nonet", "--schema",
-            join(SCHEMAS, "adlcp_rootv1p2.xsd"), join(packageDirectory, "imsmanifest.xml")],
-        { encoding: "utf8" });
-        assert.equal(validation.status, 0, validation.stderr);
-        await page.goto(player("sco=rechteck&display=window"));
-        await page.waitForFunction(() => window.items, { timeout: WAIT_MS });
-        assert.deepEqual(await page.evaluate(() => window.items), ["rechteck", "teilung", "wechsel"]
-            .flatMap((program) => [
-                { title: title(program), href: `index.html#${program}`, mastery: "" },
-                { title: `${title(program)} üben`, href: `index.html#${program}/ueben`,
-                    mastery: "80" },
-            ]));
-    }));
+// The package's manifest and that with series, whose practice items alone have launch data.
+const MANIFESTS = [
+    { name: "the package's", launched: {}, where: () => [packageDirectory, shared.platform] },
+    { name: "with series", launched: LAUNCHED,
+        where: () => [shared.seriesPackage, shared.launching] },
+];
+for (const { name, launched, where } of MANIFESTS) {
+    test(`the manifest ${name}: each exercise's SCO and its practice's, a mastery score`, () =>
+        onPage(async (page) => {
+            const [directory, platform] = where();
+            const validation = spawnSync("xmllint", ["--noout", "--nonet", "--schema",
+                join(SCHEMAS, "adlcp_rootv1p2.xsd"), join(directory, "imsmanifest.xml")],
+            { encoding: "utf8" });
+            assert.equal(validation.status, 0, validation.stderr);
+            await page.goto(player("sco=rechteck&display=window", platform));
+            await page.waitForFunction(() => window.items, { timeout: WAIT_MS });
+            assert.deepEqual(await page.evaluate(() => window.items),
+                ["rechteck", "teilung", "wechsel"].flatMap((program) => [
+                    { title: title(program), href: `index.html#${program}`, mastery: "",
+                        launchData: "" },
+                    { title: `${title(program)} üben`, href: `index.html#${program}/ueben`,
+                        mastery: "80", launchData: launched[program] ?? "" },
+                ]));
+        }));
+}
 
 const scoAddress = (page) => page.evaluate(() => window.sco.location.hash);
 
@@ -469,11 +502,16 @@ async function playScoSeries(page, { exercise, level, plan }) {
     await page.evaluate(() =>
         window.sco.document.querySelector("input[name=stufe]:checked").focus());
     await type(page, [...Array(level - 1).fill("ArrowRight"), "Tab", "Enter"]);
+    return playShownSeries(page, shared.platform, { exercise, level, plan });
+}
+
+// The series the practice SCO shows, played from its first task on; gives the interactions.
+async function playShownSeries(page, platform, { exercise, level, plan }) {
     await page.waitForFunction(
         () => window.sco.document.getElementById("practice-task") !== null, { timeout: WAIT_MS });
     const file = await page.evaluate((name) =>
         window.sco.document.querySelector(`nav a[data-program="${name}"]`).dataset.file, exercise);
-    const programOrigin = `${shared.platform.origin}${CONTENT.slice(0, -1)}`;
+    const programOrigin = `${platform.origin}${CONTENT.slice(0, -1)}`;
     const played = [];
     for (const task of plan) {
         played.push(await playScoTask(page, exercise, task, programOrigin, file));
@@ -688,4 +726,57 @@ for (const { query, series, raw, status, sent } of LESSONS) {
             assert.ok(scoreCalls(recorded).length > 0);
             return `interactions: ${JSON.stringify(record.interactions)}`;
         })));
+}
+
+// The practice SCOs launched with a series in their launch data: the SCO's address is the series',
+// its tasks those of the series in their order and no other, each recorded as an interaction with
+// the score against the mastery score; what of it does not hold is named as text and not set.
+const LAUNCHES = [
+    { exercise: "teilung", level: 1, entries: ["17-5", "23-4", "100-7"],
+        plan: ["right", "wrongTwice", "wrongOnce"], raw: "67", status: "failed", problems: [] },
+    { exercise: "wechsel", level: 1, entries: ["3-4", "5-6"], plan: ["right", "noNumber"],
+        raw: "100", status: "passed", problems: [
+            "Stufe „9“: Es gibt die Stufen 1, 2 und 3.",
+            "Aufgabe 2 („<b>x</b>:2“): „<b>x</b>“ ist keine ganze Zahl.",
+            "Aufgabe 4 („3:4“) ist dieselbe wie Aufgabe 1: Sie kommt einmal.",
+        ] },
+];
+for (const { entries, raw, status, problems, ...series } of LAUNCHES) {
+    const { exercise, level } = series;
+    test(`practice SCO ${exercise} launched with the series ${LAUNCHED[exercise]}`, async (t) =>
+        (await onPage(async (page) => {
+            const started = Date.now();
+            await page.goto(player(`sco=${exercise}/ueben&display=frame`, shared.launching));
+            const task = () => Boolean(window.sco?.document?.getElementById("practice-task"));
+            await page.waitForFunction(task, { timeout: WAIT_MS });
+            await page.evaluate(() => window.watch(window.sco));
+            const note = await page.evaluate(() => {
+                const link = window.sco.document.getElementById("practice-link");
+                return {
+                    problems: [...link.querySelectorAll("li")].map((item) => item.textContent),
+                    elements: [...new Set([...link.querySelectorAll("*")].map((e) => e.localName))],
+                };
+            });
+            await page.screenshot({
+                path: join(outputDirectory, `scorm-${engineName}-launched-${exercise}.png`),
+            });
+            assert.deepEqual(note.problems, problems);
+            assert.deepEqual(note.elements, problems.length ? ["p", "ul", "li"] : ["p"]);
+            assert.equal(decodeURIComponent(await scoAddress(page)),
+                `#${exercise}/ueben?${LAUNCHED[exercise]}`);
+            await page.evaluate(() =>
+                window.sco.document.querySelector("#practice input[data-answer]").focus());
+            const played = await playShownSeries(page, shared.launching, series);
+            assert.deepEqual(played.map(({ id }) => id),
+                entries.map((each) => `${exercise}-${level}-${each}`));
+            await page.waitForFunction(() => window.calls.some(([, element]) =>
+                element === "cmi.core.score.raw"), { timeout: WAIT_MS });
+            const record = await lessonRecord(page);
+            assert.deepEqual(record.score, { raw, min: "0", max: "100" });
+            assert.equal(record.status, status);
+            assert.deepEqual(keptInteractions(record.interactions, Date.now() - started), played);
+            assert.deepEqual(await offered(page), alone(exercise));
+            return Object.entries(record.interactions).map(([index, each]) =>
+                `cmi.interactions.${index}: ${JSON.stringify(each)}`);
+        })).forEach((line) => t.diagnostic(line)));
 }

@@ -4,7 +4,8 @@
 // free use it is marked completed when that exercise's dialogue reaches its end, without a score.
 // In practice each decided task is recorded as an interaction, and each series sends its score,
 // the best of the lesson's, and passed or failed against the platform's mastery score, completed
-// without one. The platform's API may answer "false" or throw: the page goes on whatever it does.
+// without one. A practice SCO plays the series its launch data gives, where the platform hands it
+// one. The platform's API may answer "false" or throw: the page goes on whatever it does.
 // Without an API, as in a frame of any other site, the page stays as it is and nothing is called.
 
 // A platform may set its API up after the page has started: it is looked for again a while.
@@ -103,6 +104,16 @@ class Session {
 
     completed() {
         this.#mark("completed");
+    }
+
+    // The series the platform hands a practice SCO in its launch data, the query of the series'
+    // address ("stufe=1&aufgaben=17:5,23:4"), set as the SCO's address: the practice view reads it
+    // from there and names what does not hold, as of a teacher's link.
+    launchSeries(exercise) {
+        const query = this.#get("LMSGetValue", "cmi.launch_data").trim().replace(/^\?/, "");
+        if (query) {
+            location.replace(`#${exercise}/ueben?${query}`);
+        }
     }
 
     task(record) {
@@ -224,6 +235,9 @@ export function startLesson(exercise, mode) {
             return;
         }
         session = found;
+        if (practice) {
+            found.launchSeries(exercise);
+        }
         waiting.forEach(act);
         addEventListener("pagehide", () => session.finish());
     });
