@@ -79,6 +79,79 @@ function fault(exercise, level, entries, problem) {
         : { wrong, words: named.map((each) => each.words).join(" ") };
 }
 
+// A task's row: its two entries, their problems' line and its remove button, named by mark(); made
+// counts the rows, for their elements' ids.
+let made = 0;
+
+function taskRow(entries, remove) {
+    made += 1;
+    const item = make("li", {});
+    const problem = make("p", { id: `series-problem-${made}`, class: "series-problem" });
+    const inputs = entries.map((entry, index) => {
+        const input = make("input", {
+            id: `series-entry-${made}-${index}`,
+            class: "series-entry",
+            type: "text",
+            autocomplete: "off",
+            spellcheck: "false",
+            "aria-describedby": problem.id,
+        });
+        input.value = entry;
+        return input;
+    });
+    const fields = inputs.map((input) =>
+        make("p", { class: "series-field" }, make("label", { for: input.id }), input),
+    );
+    const removal = button({ class: "series-remove" }, "", () => remove(item));
+    item.append(make("div", { class: "series-row" }, ...fields, removal), problem);
+    return item;
+}
+
+// A row named by its number, its entries at fault marked and their problems told.
+function mark(item, number, exercise, { wrong, words }) {
+    const inputs = item.querySelectorAll("input");
+    item.querySelectorAll("label").forEach((label, at) => {
+        label.replaceChildren(hidden(`${number}, `), ENTRIES[exercise][at]);
+        inputs[at].setAttribute("aria-invalid", String(wrong.includes(at)));
+    });
+    item.querySelector(".series-problem").textContent = words;
+    item.querySelector(".series-remove").replaceChildren(hidden(`${number} `), "entfernen");
+}
+
+// Each row checked after those before it and marked: the valid tasks, and the numbers of the rows
+// that are none. A row without entries is neither.
+function checked(exercise, level, items) {
+    const tasks = [];
+    const valid = [];
+    const invalid = [];
+    items.forEach((item, index) => {
+        const entries = [...item.querySelectorAll("input")].map((input) => input.value);
+        const filled = entries.some(Boolean);
+        const { task, problem } = filled ? added(exercise, level, tasks, entries, valid) : {};
+        const faulty = problem ? fault(exercise, level, entries, problem) : {};
+        mark(item, `Aufgabe ${index + 1}`, exercise, { wrong: [], words: "", ...faulty });
+        if (task) {
+            tasks.push(task);
+            valid.push(index + 1);
+        } else if (problem) {
+            invalid.push(index + 1);
+        }
+    });
+    return { tasks, invalid };
+}
+
+// The clipboard where the browser lets the page write it; else the link selected, for the
+// teacher's Strg+C.
+async function copyLink(link, announce) {
+    try {
+        await navigator.clipboard.writeText(link.textContent);
+        announce("Link kopiert");
+    } catch {
+        getSelection().selectAllChildren(link);
+        announce("Link markiert: mit Strg+C kopieren");
+    }
+}
+
 let dialog = null;
 
 function form(exercise) {
@@ -105,16 +178,17 @@ function form(exercise) {
     const draw = button({ id: "series-draw" }, "Aufgaben auslosen", () => drawn());
     const list = make("ol", { id: "series-tasks", "aria-labelledby": "series-tasks-title" });
     const add = button({ id: "series-add" }, "Aufgabe dazu", () => {
-        list.append(row());
+        list.append(taskRow(["", ""], removed));
         update(true);
         list.lastChild.querySelector("input").focus();
     });
-    const link = make("output", { id: "series-link", for: "series-tasks" });
+    const link = make("output", { id: "series-link" });
     const status = make("p", { id: "series-status", role: "status" });
-    const copy = button({ id: "series-copy" }, "Link kopieren", () => copied());
+    const copy = button({ id: "series-copy" }, "Link kopieren", () => copyLink(link, announce));
     const qr = button({ id: "series-qr" }, "QR-Code zeigen", () =>
-        import("./address_code.js").then(({ showAddressCode }) =>
-            showAddressCode(qr, link.textContent),
+        import("./address_code.js").then(
+            ({ showAddressCode }) => showAddressCode(qr, link.textContent),
+            () => announce("QR-Code: ohne Verbindung nicht verfügbar"),
         ),
     );
     const open = make("a", { id: "series-open" }, "Üben öffnen");
@@ -144,32 +218,6 @@ function form(exercise) {
         actions,
         close,
     );
-    let serial = 0;
-
-    function row(entries = ["", ""]) {
-        serial += 1;
-        const item = make("li", {});
-        const problem = make("p", { id: `series-problem-${serial}`, class: "series-problem" });
-        const inputs = entries.map((entry, index) => {
-            const input = make("input", {
-                id: `series-entry-${serial}-${index}`,
-                class: "series-entry",
-                type: "text",
-                autocomplete: "off",
-                spellcheck: "false",
-                "aria-describedby": problem.id,
-            });
-            input.value = entry;
-            return input;
-        });
-        const fields = inputs.map((input) =>
-            make("p", { class: "series-field" }, make("label", { for: input.id }), input),
-        );
-        const remove = button({ class: "series-remove" }, "", () => removed(item));
-        item.append(make("div", { class: "series-row" }, ...fields, remove), problem);
-        return item;
-    }
-
     function removed(item) {
         const next = item.nextElementSibling ?? item.previousElementSibling;
         item.remove();
@@ -181,7 +229,7 @@ function form(exercise) {
         const wanted = Math.min(MAX_TASKS, Math.max(1, Math.round(count.value) || COUNT));
         count.value = wanted;
         const tasks = series(exercises.value, Number(levels.value), wanted);
-        list.replaceChildren(...tasks.map(({ entries }) => row(entries)));
+        list.replaceChildren(...tasks.map(({ entries }) => taskRow(entries, removed)));
         update(true);
     }
 
@@ -197,37 +245,11 @@ function form(exercise) {
         about.textContent = LEVELS[exercises.value][levels.value - 1].description;
     }
 
-    // A row named by its number, its entries at fault marked and their problems told.
-    function mark(item, number, exercise, { wrong, words }) {
-        const inputs = item.querySelectorAll("input");
-        item.querySelectorAll("label").forEach((label, at) => {
-            label.replaceChildren(hidden(`${number}, `), ENTRIES[exercise][at]);
-            inputs[at].setAttribute("aria-invalid", String(wrong.includes(at)));
-        });
-        item.querySelector(".series-problem").textContent = words;
-        item.querySelector(".series-remove").replaceChildren(hidden(`${number} `), "entfernen");
-    }
-
-    // Each row checked after those before it, the link made of the valid tasks; said when told to.
+    // The link of the valid tasks; said when told to.
     function update(say) {
         const exercise = exercises.value;
         const level = Number(levels.value);
-        const tasks = [];
-        const rows = [];
-        const invalid = [];
-        [...list.children].forEach((item, index) => {
-            const entries = [...item.querySelectorAll("input")].map((input) => input.value);
-            const filled = entries.some(Boolean);
-            const { task, problem } = filled ? added(exercise, level, tasks, entries, rows) : {};
-            const faulty = problem ? fault(exercise, level, entries, problem) : {};
-            mark(item, `Aufgabe ${index + 1}`, exercise, { wrong: [], words: "", ...faulty });
-            if (task) {
-                tasks.push(task);
-                rows.push(index + 1);
-            } else if (problem) {
-                invalid.push(index + 1);
-            }
-        });
+        const { tasks, invalid } = checked(exercise, level, [...list.children]);
         add.disabled = list.children.length >= MAX_TASKS;
         const hash = tasks.length > 0 ? seriesAddress(exercise, level, tasks) : "";
         link.textContent = hash && `${location.origin}${location.pathname}${hash}`;
@@ -243,18 +265,6 @@ function form(exercise) {
 
     function announce(text) {
         status.textContent = text;
-    }
-
-    // The clipboard where the browser lets the page write it; else the link selected, for the
-    // teacher's Strg+C.
-    async function copied() {
-        try {
-            await navigator.clipboard.writeText(link.textContent);
-            announce("Link kopiert");
-        } catch {
-            getSelection().selectAllChildren(link);
-            announce("Link markiert: mit Strg+C kopieren");
-        }
     }
 
     exercises.addEventListener("change", () => {
@@ -273,8 +283,8 @@ function form(exercise) {
     return element;
 }
 
-// Shows the form, with the focus on its title; the page's exercise is the first one's. The focus
-// goes back to opener when it closes.
+// Shows the form, with the focus on its title; made at the first time for the page's exercise. The
+// focus goes back to opener when it closes.
 export async function showSeriesForm(opener) {
     const [name] = location.hash.slice(1).split(/[/?]/);
     dialog ??= form(name in LEVELS ? name : Object.keys(LEVELS)[0]);
