@@ -764,8 +764,11 @@ for (const { entries, raw, status, problems, ...series } of LAUNCHES) {
             assert.deepEqual(note.elements, problems.length ? ["p", "ul", "li"] : ["p"]);
             assert.equal(decodeURIComponent(await scoAddress(page)),
                 `#${exercise}/ueben?${LAUNCHED[exercise]}`);
-            await page.evaluate(() =>
-                window.sco.document.querySelector("#practice input[data-answer]").focus());
+            // The series begins in its first field, for a learner at the keyboard.
+            assert.ok(await page.evaluate(() => {
+                const { document } = window.sco;
+                return document.activeElement === document.querySelector("#practice input");
+            }), "the first field of the launched series not focused");
             const played = await playShownSeries(page, shared.launching, series);
             assert.deepEqual(played.map(({ id }) => id),
                 entries.map((each) => `${exercise}-${level}-${each}`));

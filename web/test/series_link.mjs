@@ -65,9 +65,11 @@ async function tasksOfLinks({ page, origin, screenshot }) {
             mode: document.querySelector("[data-mode][aria-current]")?.dataset.mode,
             levels: document.querySelectorAll("#practice-start").length,
             from: document.getElementById("practice-link")?.textContent,
+            focused: document.activeElement === document.querySelector("#practice input"),
         }));
         const from = "Aufgaben von deiner Lehrkraft";
-        assert.deepEqual(opened, { title: `Konsole: ${exercise}`, mode: "ueben", levels: 0, from });
+        const expected = { title: `Konsole: ${exercise}`, mode: "ueben", levels: 0, from };
+        assert.deepEqual(opened, { ...expected, focused: true });
         if (exercise === "rechteck") {
             await screenshot("series-link-task");
         }

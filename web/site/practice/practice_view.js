@@ -163,7 +163,8 @@ export function practiceView(exercise, lesson, terminal) {
                 : button("practice-next", "Nächste Aufgabe", () => showTask(tasks, index + 1));
         });
         screen(`Aufgabe ${index + 1} von ${tasks.length}`, ...view);
-        body.querySelector("input").focus();
+        // A series the address sets begins as the view is made, before the page has placed it.
+        queueMicrotask(() => body.querySelector("input")?.focus());
     }
 
     // A task's text, its fields and its check; decided(outcome) gives the button that goes on.
