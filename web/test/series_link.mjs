@@ -30,7 +30,9 @@ async function decide(page) {
             break;
         }
     }
-    await page.click("#practice-next");
+    // Pressed where it is: the page scrolls the decided task into view in the frame after, which a
+    // click at the button's place may miss.
+    await page.evaluate(() => document.getElementById("practice-next").click());
 }
 
 // The entries of each task the page sets, in order, to its summary.

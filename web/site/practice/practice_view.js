@@ -41,21 +41,25 @@ function verdictLine(right, words) {
 }
 
 // The style sheet, which a first visit without the practice mode never loads; the view is shown
-// once it is there, or without it if it cannot come.
+// once it is there, or without it if it cannot come, and the promise given is kept then.
 function withStyle(region) {
     if (!document.querySelector("link[data-practice]")) {
         const href = new URL("./practice.css", import.meta.url);
         document.head.append(make("link", { rel: "stylesheet", href, "data-practice": "" }));
     }
     const link = document.querySelector("link[data-practice]");
-    if (!link.sheet) {
-        region.hidden = true;
+    if (link.sheet) {
+        return Promise.resolve();
+    }
+    region.hidden = true;
+    return new Promise((resolve) => {
         const show = () => {
             region.hidden = false;
+            resolve();
         };
         link.addEventListener("load", show, { once: true });
         link.addEventListener("error", show, { once: true });
-    }
+    });
 }
 
 // The lesson told of something, where the platform's record has the function: a refusal or a
@@ -105,7 +109,7 @@ export function practiceView(exercise, lesson, terminal) {
     const title = make("h3", { id: "practice-title", tabindex: "-1" });
     const body = make("div");
     region.append(title, body);
-    withStyle(region);
+    const styled = withStyle(region);
     let level = stored(STORED_LEVEL) ?? "1";
     let outcomes = [];
     const linked = seriesFromAddress(location.hash);
@@ -163,8 +167,9 @@ export function practiceView(exercise, lesson, terminal) {
                 : button("practice-next", "Nächste Aufgabe", () => showTask(tasks, index + 1));
         });
         screen(`Aufgabe ${index + 1} von ${tasks.length}`, ...view);
-        // A series the address sets begins as the view is made, before the page has placed it.
-        queueMicrotask(() => body.querySelector("input")?.focus());
+        // A series the address sets begins as the view is made, before the page has placed it and
+        // before its style is in.
+        styled.then(() => body.querySelector("input")?.focus());
     }
 
     // A task's text, its fields and its check; decided(outcome) gives the button that goes on.
