@@ -205,7 +205,8 @@ async function practised(page, link, count) {
             await page.evaluate(() => document.querySelector(".practice-answers").requestSubmit());
             await waitFor(page, () => document.querySelector("#practice-next, #practice-retry"));
         }
-        await page.click("#practice-next");
+        // Pressed where it is: the page scrolls the decided task into view in the frame after.
+        await page.evaluate(() => document.getElementById("practice-next").click());
     }
     return played;
 }
