@@ -63,6 +63,23 @@ export function registerChecks({ engineName, siteDirectory, outputDirectory }, c
         }
     }
 
+    // WebKitGTK's page has been seen to crash or hang, now and then, on a machine busy with the
+    // three engines' tests side by side, where the same check passes alone: such a check runs once
+    // more on a new page, and says so. A second crash fails it.
+    const CRASHED = /session deleted because of page crash or hang/;
+
+    async function onPageOnceMore(check, context, t) {
+        try {
+            return await onPage(check, context);
+        } catch (error) {
+            if (!CRASHED.test(error.message)) {
+                throw error;
+            }
+            t.diagnostic(`the page crashed or hung (${error.message}); the check ran once more`);
+            return onPage(check, context);
+        }
+    }
+
     async function runCheck(check, t) {
         const errors = [];
         const context = {
@@ -81,7 +98,9 @@ export function registerChecks({ engineName, siteDirectory, outputDirectory }, c
             figure: (line) => shared.figures.push(line),
         };
         try {
-            const note = check.noPage ? await check.run(context) : await onPage(check, context);
+            const note = check.noPage
+                ? await check.run(context)
+                : await onPageOnceMore(check, context, t);
             if (note) {
                 t.diagnostic(note);
             }
