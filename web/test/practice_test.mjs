@@ -15,6 +15,7 @@ import { fileURLToPath } from "node:url";
 import { judge, readAnswer } from "../site/practice/judging.js";
 import { MISTAKES } from "../site/practice/mistakes.js";
 import { LEVELS, series } from "../site/practice/tasks.js";
+import { seeded } from "./seeded_random.mjs";
 
 const here = (path) => fileURLToPath(new URL(path, import.meta.url));
 const programs = argv[2] ?? here("../../build/web/web/programs");
@@ -56,17 +57,6 @@ function results(tasks) {
         assert.ok(numbers, `${tasks[index].entries}: ${output}`);
         return shape(numbers.slice(1));
     });
-}
-
-// A seeded random number generator (mulberry32), so that a failure can be run again.
-function seeded(seed) {
-    let state = seed;
-    return () => {
-        state = (state + 0x6d2b79f5) | 0;
-        let t = Math.imul(state ^ (state >>> 15), 1 | state);
-        t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
 }
 
 const SERIES = 2000;

@@ -497,7 +497,7 @@ async function playScoSeries(page, { exercise, level, plan }) {
         { timeout: WAIT_MS });
     await page.evaluate(() => window.watch(window.sco));
     const styled = await page.evaluate(() =>
-        window.sco.document.querySelector("link[data-practice]")?.sheet?.cssRules.length > 0);
+        window.sco.document.querySelector("link[rel=stylesheet][href*='practice.']")?.sheet?.cssRules.length > 0);
     assert.ok(styled, "the practice mode's style sheet");
     await page.evaluate(() =>
         window.sco.document.querySelector("input[name=stufe]:checked").focus());

@@ -7,17 +7,7 @@ import assert from "node:assert/strict";
 import test from "node:test";
 import { MAX_TASKS, seriesAddress, seriesFromAddress } from "../site/practice/series_address.js";
 import { LEVELS, series } from "../site/practice/tasks.js";
-
-// A seeded random number generator (mulberry32), so that a failure can be run again.
-function seeded(seed) {
-    let state = seed;
-    return () => {
-        state = (state + 0x6d2b79f5) | 0;
-        let t = Math.imul(state ^ (state >>> 15), 1 | state);
-        t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-}
+import { seeded } from "./seeded_random.mjs";
 
 const many = (count, make) => Array.from({ length: count }, (_, index) => make(index)).join(",");
 

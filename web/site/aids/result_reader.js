@@ -98,3 +98,8 @@ export function runResult(program, lines) {
     const numbers = resultLines(program, lines);
     return numbers && { entries, ...READERS[program](numbers) };
 }
+
+// The number the program wrote for an answer's field (the names of the practice mode's fields);
+// wechsel's first and second are those after the exchange.
+export const fieldValue = (result, field) =>
+    ({ first: result.after?.[0], second: result.after?.[1] })[field] ?? result[field];

@@ -3,6 +3,7 @@
 // named at its field. The link holds the valid tasks only, to copy, to show as a QR code, to open
 // for practice or as a worksheet. Loaded when asked for, with a style sheet of its own; the dialog
 // keeps what was composed until the page is left.
+import { make, styleSheet } from "../aids/page_elements.js";
 import { LEVELS, series } from "../practice/tasks.js";
 import { MAX_TASKS, seriesAddress, seriesFromAddress } from "../practice/series_address.js";
 
@@ -14,15 +15,6 @@ const ENTRIES = {
 };
 const COUNT = 5;
 
-function make(name, attributes = {}, ...children) {
-    const element = document.createElement(name);
-    for (const [key, value] of Object.entries(attributes)) {
-        element.setAttribute(key, value);
-    }
-    element.append(...children);
-    return element;
-}
-
 const button = (attributes, text, action) => {
     const made = make("button", { type: "button", ...attributes }, text);
     made.addEventListener("click", action);
@@ -30,15 +22,6 @@ const button = (attributes, text, action) => {
 };
 
 const hidden = (text) => make("span", { class: "series-hidden" }, text);
-
-// The form is shown once its style sheet is there, or without it if it cannot come.
-const styled = new Promise((resolve) => {
-    const href = new URL("./series_form.css", import.meta.url);
-    const link = make("link", { rel: "stylesheet", href });
-    link.addEventListener("load", resolve);
-    link.addEventListener("error", resolve);
-    document.head.append(link);
-});
 
 // The series of the address of these tasks, each made as the practice mode makes it.
 const read = (exercise, level, tasks) => seriesFromAddress(seriesAddress(exercise, level, tasks));
@@ -288,7 +271,7 @@ function form(exercise) {
 export async function showSeriesForm(opener) {
     const [name] = location.hash.slice(1).split(/[/?]/);
     dialog ??= form(name in LEVELS ? name : Object.keys(LEVELS)[0]);
-    await styled;
+    await styleSheet(new URL("./series_form.css", import.meta.url));
     dialog.addEventListener("close", () => opener.focus(), { once: true });
     dialog.showModal();
     dialog.querySelector("h2").focus();

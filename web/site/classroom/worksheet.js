@@ -2,7 +2,8 @@
 // tasks, each with a box for every answer and, for a rectangle, its outline, and the QR code of
 // the series' practice address for a check at home; on its second the answers, which are the
 // numbers the program writes when the page's console, hidden, runs it with each task's entries.
-import { CLOSING, runResult } from "../aids/result_reader.js";
+import { make, shownWithStyle } from "../aids/page_elements.js";
+import { CLOSING, fieldValue, runResult } from "../aids/result_reader.js";
 import { runWith } from "../console/console_run.js";
 import { seriesAddress, seriesFromAddress } from "../practice/series_address.js";
 import { FIELDS, places, series } from "../practice/tasks.js";
@@ -14,39 +15,8 @@ const TITLES = {
     wechsel: "Zahlen tauschen",
 };
 const CHECK_AT_HOME = "Zum Nachprüfen zu Hause: QR-Code scannen";
-const SVG = "http://www.w3.org/2000/svg";
-
-function make(name, attributes = {}, ...children) {
-    const element = name.startsWith("svg:")
-        ? document.createElementNS(SVG, name.slice(4))
-        : document.createElement(name);
-    for (const [key, value] of Object.entries(attributes)) {
-        element.setAttribute(key, value);
-    }
-    element.append(...children);
-    return element;
-}
 
 const decimalComma = (number) => String(number).replace(".", ",");
-
-// The style sheet, which only a worksheet loads; the sheet is shown once it is there, or without
-// it if it cannot come.
-function withStyle(region) {
-    let link = document.querySelector("link[data-worksheet]");
-    if (!link) {
-        const href = new URL("./worksheet.css", import.meta.url);
-        link = make("link", { rel: "stylesheet", href, "data-worksheet": "" });
-        document.head.append(link);
-    }
-    if (!link.sheet) {
-        region.hidden = true;
-        const show = () => {
-            region.hidden = false;
-        };
-        link.addEventListener("load", show, { once: true });
-        link.addEventListener("error", show, { once: true });
-    }
-}
 
 // The rectangle's outline to scale within 100 by 70, its sides named by the entries; none where
 // an entry is no length.
@@ -85,9 +55,6 @@ function taskItem(task) {
 }
 
 // The program's value of an answer field: wechsel's are those of the sentence after the exchange.
-const programValue = (result, ask) =>
-    ({ first: result.after?.[0], second: result.after?.[1] })[ask] ?? result[ask];
-
 // A task's answers from the program's lines, and the lines of its result as it wrote them.
 function answerContent(exercise, task, lines) {
     const result = runResult(exercise, lines);
@@ -99,7 +66,7 @@ function answerContent(exercise, task, lines) {
         : result.refusal
           ? "Das Programm rechnet diese Aufgabe nicht."
           : task.asks
-                .map((ask) => `${FIELDS[ask]}: ${decimalComma(programValue(result, ask))}`)
+                .map((ask) => `${FIELDS[ask]}: ${decimalComma(fieldValue(result, ask))}`)
                 .join(", ");
     return [
         make("p", {}, answers),
@@ -119,7 +86,7 @@ export function worksheetView(exercise, lesson, terminal) {
         history.replaceState(null, "", practice.replace("/ueben", "/arbeitsblatt"));
     }
     const region = make("section", { id: "worksheet", "aria-labelledby": "worksheet-title" });
-    withStyle(region);
+    shownWithStyle(region, new URL("./worksheet.css", import.meta.url));
     const print = make("button", { type: "button", id: "worksheet-print" }, "Drucken");
     print.disabled = true;
     print.addEventListener("click", () => window.print());

@@ -1,6 +1,7 @@
 // The judging of the learner's answers against the numbers the program wrote. Numbers are compared
 // in decimal, as whole numbers of units of their last decimal, so that the program's 3.60555 to 2
 // decimals is 3.61 as rounded on paper, and never by binary floating point.
+import { fieldValue } from "../aids/result_reader.js";
 import { MISTAKES } from "./mistakes.js";
 
 // An answer: a sign, digits with a decimal comma or point, spaces around.
@@ -45,9 +46,6 @@ function toDecimals({ units, scale }, decimals, cut) {
     return units < 0n ? -kept : kept;
 }
 
-const programsNumber = (result, field) =>
-    ({ first: result.after?.[0], second: result.after?.[1] })[field] ?? result[field];
-
 // An answer with fewer decimals than asked is "decimals" where it is the program's number rounded
 // or cut off there, so far right. No more are asked than the program wrote: none of a whole value.
 function verdict(task, field, answer, text) {
@@ -82,7 +80,7 @@ export function judge(task, answers, result) {
     const values = Object.fromEntries(read.map(([field, answer]) => [field, answer.value]));
     const fields = {};
     for (const [field, answer] of read) {
-        const decided = verdict(task, field, answer, programsNumber(result, field));
+        const decided = verdict(task, field, answer, fieldValue(result, field));
         const hint = decided === "wrong" ? hintFor(task, field, answer, result, values) : null;
         fields[field] = { verdict: decided, hint };
     }

@@ -7,7 +7,8 @@
 // level is stored; the lesson of a learning platform is told of each task and of the series. A
 // teacher's link may give the series (series_address.js): its tasks, or a level to start at once,
 // and what of it does not hold is listed above the tasks.
-import { runResult } from "../aids/result_reader.js";
+import { make, shownWithStyle } from "../aids/page_elements.js";
+import { fieldValue, runResult } from "../aids/result_reader.js";
 import { store, stored } from "../aids/stored_setting.js";
 import { runWith } from "../console/console_run.js";
 import { judge } from "./judging.js";
@@ -16,15 +17,6 @@ import { FIELDS, LEVELS, places, series } from "./tasks.js";
 
 const STORED_LEVEL = "rechenuebungen-stufe";
 const TRIES = 2;
-
-function make(name, attributes = {}, ...children) {
-    const element = document.createElement(name);
-    for (const [key, value] of Object.entries(attributes)) {
-        element.setAttribute(key, value);
-    }
-    element.append(...children);
-    return element;
-}
 
 function button(id, text, action) {
     const made = make("button", { type: "button", id }, text);
@@ -40,28 +32,6 @@ function verdictLine(right, words) {
     return make("span", { class: right ? "practice-right" : "practice-wrong" }, sign, " ", words);
 }
 
-// The style sheet, which a first visit without the practice mode never loads; the view is shown
-// once it is there, or without it if it cannot come, and the promise given is kept then.
-function withStyle(region) {
-    if (!document.querySelector("link[data-practice]")) {
-        const href = new URL("./practice.css", import.meta.url);
-        document.head.append(make("link", { rel: "stylesheet", href, "data-practice": "" }));
-    }
-    const link = document.querySelector("link[data-practice]");
-    if (link.sheet) {
-        return Promise.resolve();
-    }
-    region.hidden = true;
-    return new Promise((resolve) => {
-        const show = () => {
-            region.hidden = false;
-            resolve();
-        };
-        link.addEventListener("load", show, { once: true });
-        link.addEventListener("error", show, { once: true });
-    });
-}
-
 // The lesson told of something, where the platform's record has the function: a refusal or a
 // throw changes nothing for the learner.
 function tell(lesson, name, ...values) {
@@ -69,9 +39,6 @@ function tell(lesson, name, ...values) {
 }
 
 // The program's value of an answer field: wechsel's are those of the sentence after the exchange.
-const programValue = (result, ask) =>
-    ({ first: result.after?.[0], second: result.after?.[1] })[ask] ?? result[ask];
-
 // The program's result sentences: the lines after those of the prompts, before the closing one.
 const resultSentences = (lines, entries) =>
     lines.slice(entries.length, -1).filter((line) => line.trim());
@@ -109,7 +76,7 @@ export function practiceView(exercise, lesson, terminal) {
     const title = make("h3", { id: "practice-title", tabindex: "-1" });
     const body = make("div");
     region.append(title, body);
-    const styled = withStyle(region);
+    const styled = shownWithStyle(region, new URL("./practice.css", import.meta.url));
     let level = stored(STORED_LEVEL) ?? "1";
     let outcomes = [];
     const linked = seriesFromAddress(location.hash);
@@ -322,7 +289,7 @@ export function practiceView(exercise, lesson, terminal) {
         tell(lesson, "task", {
             id: `${exercise}-${task.level}-${task.entries.join("-")}`.replace(/\s/g, ""),
             response: task.asks.map((ask) => answers[ask].trim()).join(";"),
-            pattern: task.asks.map((ask) => programValue(result, ask)).join(";"),
+            pattern: task.asks.map((ask) => fieldValue(result, ask)).join(";"),
             correct,
             latencyMs: Math.round(latencyMs),
         });
